@@ -1,0 +1,45 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD    ?= build
+SANITIZE ?= build-sanitize
+BENCHDIR ?= build-bench
+JOBS     ?= $(shell nproc)
+XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
+
+.PHONY: all setup build run test test-sanitize bench clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the game in the staged run directory; a first run gets a windowed
+# configuration so that trying the game leaves the desktop's resolution alone.
+run: build
+	@test -f $(BUILD)/run/zembra.ini || printf '[MAIN]\nfullscreen = 0\n' > $(BUILD)/run/zembra.ini
+	cd $(BUILD)/run && ./zembra
+
+test: build
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+$(SANITIZE)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DZEMBRA_SANITIZE=ON
+
+test-sanitize: setup $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS)
+	cd $(SANITIZE) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+$(BENCHDIR)/CMakeCache.txt:
+	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DZEMBRA_BENCH=ON
+
+bench: setup $(BENCHDIR)/CMakeCache.txt
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	@echo "Benchmarks are in $(BENCHDIR)/bench; run them under Xvfb, e.g. $(XVFB) $(BENCHDIR)/bench/bm_text"
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR)

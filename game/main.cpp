@@ -1,0 +1,6 @@
+#include "game/startup.h"
+
+int main(int argc, char** argv)
+{
+    return RunZembra(argc, argv);
+}

@@ -1,0 +1,112 @@
+#include "game/startup.h"
+
+#include "toolkit/runtime/error.h"
+#include "toolkit/runtime/text.h"
+#include "toolkit/runtime/toolkit.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kDefaultConfigFile = "zembra.ini";
+const char* const kDefaultSkin = "skins/RODUdovu.ini";
+constexpr int kMaxSkinPath = 255;
+constexpr int kDefaultFullscreen = 1;
+constexpr int kDefaultRefresh = 60;
+constexpr int kDefaultVolume = 255;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+// Colour depths tried in turn until a graphics mode can be set.
+constexpr int kColorDepths[] = {16, 15, 32, 24, 8};
+
+struct MainSection {
+    char skinPath[kMaxSkinPath + 1];
+    int gfxDriver;
+    int refresh;
+};
+
+// Without a system driver every later Allegro call would crash, so a failed
+// start ends the program here with a message of its own.
+void StartAllegro()
+{
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        std::fprintf(stderr, "Zembra cannot start: Allegro found no display to run on%s%s\n",
+                     allegro_error[0] ? ": " : ".", allegro_error);
+        std::exit(1);
+    }
+    install_keyboard();
+    install_mouse();
+    install_timer();
+}
+
+MainSection ReadMainSection()
+{
+    MainSection main{};
+    const char* skin = get_config_string(AsciiText("MAIN"), AsciiText("skin"), AsciiText(kDefaultSkin));
+    std::strncpy(main.skinPath, skin ? skin : kDefaultSkin, kMaxSkinPath);
+    const int fullscreen = get_config_int(AsciiText("MAIN"), AsciiText("fullscreen"), kDefaultFullscreen);
+    main.gfxDriver = fullscreen == 0 ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
+    main.refresh = get_config_int(AsciiText("MAIN"), AsciiText("refresh"), kDefaultRefresh);
+
+    set_config_string(AsciiText("MAIN"), AsciiText("skin"), main.skinPath);
+    set_config_int(AsciiText("MAIN"), AsciiText("fullscreen"), fullscreen);
+    set_config_int(AsciiText("MAIN"), AsciiText("refresh"), main.refresh);
+    return main;
+}
+
+// Sound and music are on unless "disable" says otherwise; the volume keys
+// belong to a running sound system and are left alone without one.
+void StartSound()
+{
+    const bool soundOn = get_config_int(AsciiText("MUSIC"), AsciiText("disable"), 0) == 0;
+    set_config_int(AsciiText("MUSIC"), AsciiText("disable"), soundOn ? 0 : 1);
+    if (!soundOn) return;
+
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    const int soundVolume = get_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), kDefaultVolume);
+    const int midiVolume = get_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), kDefaultVolume);
+    set_volume(soundVolume, midiVolume);
+    set_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), soundVolume);
+    set_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), midiVolume);
+}
+
+// Tries the colour depths in turn while the graphics mode is what fails.
+Error StartToolkit(const MainSection& main)
+{
+    Error result = Error::GraphicsMode;
+    for (int depth : kColorDepths) {
+        result = InitToolkit(main.skinPath, depth, kScreenWidth, kScreenHeight, main.gfxDriver, false);
+        if (result != Error::GraphicsMode) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+int RunZembra(int argc, char** argv)
+{
+    set_uformat(U_ASCII);
+    StartAllegro();
+
+    const char* configFile = argc > 1 ? argv[1] : kDefaultConfigFile;
+    set_config_file(configFile);
+    const MainSection main = ReadMainSection();
+    StartSound();
+    flush_config_file();
+    request_refresh_rate(main.refresh);
+
+    const Error result = StartToolkit(main);
+    if (result == Error::GraphicsMode || result == Error::OutOfMemory) ReportError(result);
+    set_mouse_speed(1, 1);
+
+    // The game window comes here: made with configFile, run, destroyed.
+
+    ExitToolkit();
+    allegro_exit();
+    return 0;
+}
