@@ -1,0 +1,156 @@
+#pragma once
+
+#include "toolkit/runtime/error.h"
+#include "toolkit/skin/font.h"
+
+#include <allegro.h>
+
+// The one skin every control draws with and sounds like: bitmap, cursor,
+// font and sample slots, ten named colours, a text style per control class
+// and state, and the metrics of the skin description file.
+
+// Bitmap elements, in the alphabetical order of their data-file names.
+enum SkinBitmap {
+    SKIN_BOX, SKIN_BOX_SHADDOW, SKIN_BUTTON, SKIN_CHECKBOX, SKIN_CLEAR_BACK, SKIN_HLIST_BUTTON,
+    SKIN_HLIST_PANEL, SKIN_HSLIDER_BACK, SKIN_HSLIDER_GRIP, SKIN_ICONEXIT, SKIN_ICONMAX, SKIN_ICONMIN,
+    SKIN_ICONRESTORE, SKIN_LIST, SKIN_MENU_BACK, SKIN_MENU_BUTTON, SKIN_MENU_ITEM, SKIN_PANEL_GROOVE,
+    SKIN_PANEL_RAISED, SKIN_PANEL_RIDGE, SKIN_PANEL_SUNKEN, SKIN_PROGRESSH, SKIN_PROGRESSV, SKIN_RADIO,
+    SKIN_SCROLL_ARROWS, SKIN_SCROLL_HBACK, SKIN_SCROLL_HGRIP, SKIN_SCROLL_VBACK, SKIN_SCROLL_VGRIP,
+    SKIN_SEPARATORH, SKIN_SEPARATORV, SKIN_TAB_BUTTON, SKIN_TAB_WINDOW, SKIN_VSLIDER_BACK, SKIN_VSLIDER_GRIP,
+    SKIN_WINBOTTOM, SKIN_WINDOW, SKIN_WINGRIP, SKIN_WINLEFT, SKIN_WINRIGHT, SKIN_WINTEXT, SKIN_WINTOP,
+    SKIN_BITMAP_COUNT
+};
+
+enum SkinCursor {
+    CURSOR_ALTERNATIVE, CURSOR_CROSSHAIR, CURSOR_HOURGLASS, CURSOR_MOVE, CURSOR_NORMAL, CURSOR_SELECT,
+    CURSOR_SIZE_DIAGONAL1, CURSOR_SIZE_DIAGONAL2, CURSOR_SIZE_HORIZONTAL, CURSOR_SIZE_VERTICAL,
+    CURSOR_TEXTSELECT, CURSOR_UNAVAILABLE,
+    SKIN_CURSOR_COUNT
+};
+
+// Also the sound events of a widget (activate, close, got focus, ...).
+enum SkinSample {
+    SAMPLE_ACTIVATE, SAMPLE_CLOSE, SAMPLE_GOTFOCUS, SAMPLE_KEY, SAMPLE_LOSTFOCUS, SAMPLE_OPEN, SAMPLE_SCROLL,
+    SKIN_SAMPLE_COUNT
+};
+
+// Data-file object names of the three tables above ("BOX", "MOUSE_NORMAL", "SAMPLE_ACTIVATE", ...).
+extern const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT];
+extern const char* const kSkinCursorNames[SKIN_CURSOR_COUNT];
+extern const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT];
+
+enum TextClass {
+    TC_BOX, TC_BUTTON, TC_CHECKBOX, TC_RADIO, TC_LIST, TC_HLIST, TC_WINDOW, TC_MENU, TC_TEXT, TC_PROGRESS,
+    TC_HYPER, TC_TAB,
+    TEXT_CLASS_COUNT
+};
+
+// A control draws Disabled when disabled, else Selected when selected or
+// pressed, else Focused when it has the focus, else Normal.
+enum TextState { TS_NORMAL, TS_SELECTED, TS_DISABLED, TS_FOCUSED, TEXT_STATE_COUNT };
+
+struct CursorEntry {
+    BITMAP* image = nullptr;
+    int focusX = 0;
+    int focusY = 0;
+};
+
+// The transparent colour of skin pictures and back buffers.
+inline int TransparentColor() { return makecol(255, 0, 255); }
+
+class Skin {
+public:
+    static constexpr int kBitmapSlots = 1024;
+    static constexpr int kCursorSlots = 256;
+    static constexpr int kFontSlots = 256;
+    static constexpr int kSampleSlots = 256;
+    static constexpr int kSkinFontSlots = 8;  // [FONT0] .. [FONT7]
+
+    Skin();
+    ~Skin();
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
+
+    // Loads a skin description file and the data files and fonts it names.
+    // None, NoSkinDescription (nothing changed), NoSkinData or OutOfMemory.
+    Error Load(const char* path);
+    // Load of the last file again, or Reset for none or "default".
+    Error Reload();
+    // Back to the built-in skin; OutOfMemory when a built-in bitmap cannot be made.
+    Error Reset();
+
+    BITMAP* GetBitmap(int index) const;            // null outside 0..1023
+    const CursorEntry& GetCursor(int index) const; // MOUSE_NORMAL's entry outside 0..255
+    Font* GetFont(int index) const;                // slot 0 outside 0..255
+    SAMPLE* GetSample(int index) const;            // null outside 0..255
+
+    // Store into a slot, destroying an owned predecessor. With copy the slot
+    // owns a copy (and stays empty if that cannot be made); without, it borrows.
+    void SetBitmap(BITMAP* bitmap, int index, bool copy);
+    void SetCursor(BITMAP* bitmap, int index, bool copy, int focusX, int focusY);
+    void SetSample(SAMPLE* sample, int index, bool copy);
+    // The slot takes ownership of a bitmap the caller made.
+    void AdoptBitmap(BITMAP* bitmap, int index);
+    // Empties every bitmap slot, destroying the owned bitmaps.
+    void ClearBitmaps();
+
+    // Load a file into a slot, owned: WrongIndex, FileNotFound, OutOfMemory or None.
+    Error LoadBitmap(const char* file, int index);
+    Error LoadCursor(const char* file, int index);
+    Error LoadSample(const char* file, int index);
+    void SetCursorFocus(int index, int x, int y);
+
+    void SetFontFace(int index, FONT* face);         // borrowed
+    void SetFontFace(int index, ALFONT_FONT* face);  // borrowed
+    // A font file for a slot: the path, else the system font folders; sized.
+    void LoadFontSlot(const char* path, int index, int size);
+
+    void SelectCursor(int index);  // index 0..255
+    void PlaySample(int index);    // index 0..255; at sampleVolume, centre, once
+
+    // Tints the reloaded skin towards a colour; amount 0..256 weighs the tint.
+    void Colorize(int color, int amount);
+
+    const char* GetSkinFile() const { return skinFile; }
+
+    // The named colours, pixel values of the screen's depth.
+    int face, fontface, shad1, shad2, disable, select, deselect, focus, sunken, back;
+
+    // Text styles per TextClass and TextState; fontIndex -1 stands for slot 0,
+    // shadowColor -1 for no shadow.
+    int fontIndex[TEXT_CLASS_COUNT][TEXT_STATE_COUNT];
+    int fontColor[TEXT_CLASS_COUNT][TEXT_STATE_COUNT];
+    int shadowColor[TEXT_CLASS_COUNT][TEXT_STATE_COUNT];
+
+    // Metrics; animation lengths and the menu delay in GUI clock ticks.
+    int wallpaperStyle;
+    int boxOffX, boxOffY, boxBackColor, boxAlignment;
+    int listBorderLeft, listBorderRight, listBorderTop, listBorderBottom, listRowHeight;
+    int dottedRect;
+    int winTextX, winTextY, winAlignment, winExitX, winExitY, winMaxX, winMaxY, winMinX, winMinY;
+    int menuHeight, menuDelay, menuAnimationType, menuAnimationLength;
+    int buttonAnimationType, buttonAnimationLength;
+    int hlistAnimationType, hlistAnimationLength;
+    int focusMode;
+    int thickX[SKIN_BITMAP_COUNT];  // tile width per element, -1 automatic
+    int thickY[SKIN_BITMAP_COUNT];  // tile height per element, -1 automatic
+
+private:
+    BITMAP* bitmaps[kBitmapSlots];
+    CursorEntry cursors[kCursorSlots];
+    Font* fonts[kFontSlots];
+    SAMPLE* samples[kSampleSlots];
+    unsigned char bitmapOwned[kBitmapSlots];
+    unsigned char cursorOwned[kCursorSlots];
+    unsigned char sampleOwned[kSampleSlots];
+    char* skinFile;
+};
+
+// "r,g,b" (split at commas, spaces and semicolons; missing parts 0) as a
+// pixel value of the screen's depth; exactly "-1" is -1, no colour.
+int ParseColor(const char* text);
+// The pixel tinted towards a colour with weight amount / 256, through HSV.
+int TintColor(int pixel, int tint, int amount);
+
+// The keyboard focus follows the mouse pointer (the skin's [Skin] focus).
+extern bool focusFollowsMouse;
