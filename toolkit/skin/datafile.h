@@ -3,10 +3,13 @@
 #include <allegro.h>
 
 // Allegro's load_datafile trusts the lengths inside a data file and crashes
-// on a truncated one. Every data file the program opens is checked here
-// first: the structure is walked through Allegro's packfile reading (packed
-// files work) and a file whose chunks run past its end is refused.
-bool IsSoundDatafile(const char* path);
+// on a truncated one, and on an object it cannot decode. Every data file the
+// program opens is checked here first: the whole structure is read through
+// Allegro's packfile reading (packed files work), and a file whose objects
+// or properties run past its end, whose counts or lengths are absurd, or
+// whose pictures, samples, fonts or songs do not fit their own lengths is
+// refused. Also false for a missing or unreadable file.
+bool DatafileIsWhole(const char* path);
 
 // load_datafile of a file that passed the check, else null. Owns the result.
 class Datafile {
@@ -18,9 +21,9 @@ public:
 
     DATAFILE* get() const { return data_; }
     explicit operator bool() const { return data_ != nullptr; }
-    // The object of that name, or null.
+    // The object of that name (in Allegro's current text format), or null.
     DATAFILE* Find(const char* name) const;
-    // Number of objects before the end marker.
+    // Number of objects before the end marker; 0 when nothing is loaded.
     int Count() const;
 
 private:
