@@ -1,0 +1,282 @@
+// Loading faces, choosing their size, and the glyph cache.
+
+#include "fontlib/face.h"
+
+#include FT_BITMAP_H
+#include FT_MODULE_H
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace fontlib {
+namespace {
+
+// Size a face has right after loading, so that it can draw before anyone sets one.
+constexpr int kDefaultPixelSize = 10;
+// Larger sizes are refused: one glyph alone would take megabytes.
+constexpr int kMaxPixelSize = 1024;
+// Symbol faces put their characters at this offset in their character map.
+constexpr FT_ULong kSymbolCharBase = 0xF000;
+constexpr int kFullCoverage = 255;
+constexpr int kBitsPerByte = 8;
+
+FT_Library theLibrary = nullptr;
+
+// 26.6 fixed point to whole pixels.
+int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+// Text bytes stand for Latin-1 code points; symbol faces without a Unicode
+// map are reached through their own map, at the byte or at the symbol offset.
+void MapCharacters(ALFONT_FONT* f)
+{
+    FT_Face face = f->face;
+    bool unicode = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+    if (!unicode && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    for (int c = 1; c < kCharCount; ++c) {
+        FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+        if (index == 0 && !unicode) index = FT_Get_Char_Index(face, kSymbolCharBase + static_cast<FT_ULong>(c));
+        f->charIndex[c] = index;  // 0: the face's missing-glyph box
+    }
+}
+
+int StrikeSize(const FT_Bitmap_Size& strike)
+{
+    int size = RoundPixels(strike.y_ppem);
+    return size > 0 ? size : strike.height;
+}
+
+void ListFixedSizes(ALFONT_FONT* f)
+{
+    for (int i = 0; i < f->face->num_fixed_sizes; ++i) f->fixedSizes.push_back(StrikeSize(f->face->available_sizes[i]));
+}
+
+bool IsScalable(const ALFONT_FONT* f) { return FT_IS_SCALABLE(f->face); }
+
+int NearestStrike(const ALFONT_FONT* f, int height)
+{
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(f->fixedSizes.size()); ++i) {
+        if (std::abs(f->fixedSizes[i] - height) < std::abs(f->fixedSizes[best] - height)) best = i;
+    }
+    return best;
+}
+
+// Line metrics of the size the FreeType face is set to.
+void MeasureLine(FT_Face face, GlyphSet& set, int strikeHeight)
+{
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    set.ascender = CeilPixels(metrics.ascender);
+    set.descender = CeilPixels(-metrics.descender);
+    if (set.Height() <= 0) {
+        set.ascender = strikeHeight;
+        set.descender = 0;
+    }
+    if (FT_HAS_KERNING(face)) set.kerning.assign(kCharCount * kCharCount, GlyphSet::kUnknownKerning);
+}
+
+// Puts the FreeType face at the size of a set key and makes that set current.
+bool UseSize(ALFONT_FONT* f, int key)
+{
+    FT_Face face = f->face;
+    int strikeHeight = 0;
+    if (IsScalable(f)) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(key)) != 0) return false;
+    } else {
+        if (FT_Select_Size(face, key) != 0) return false;
+        strikeHeight = face->available_sizes[key].height;
+    }
+    auto& slot = f->sets[key];
+    if (!slot) {
+        slot = std::make_unique<GlyphSet>();
+        MeasureLine(face, *slot, strikeHeight);
+    }
+    f->current = slot.get();
+    return true;
+}
+
+// Row r of a FreeType bitmap, counted from the top whatever its flow.
+const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned r)
+{
+    if (bitmap.pitch >= 0) return bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
+    return bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1 - r) * -bitmap.pitch;
+}
+
+void CopyMono(const FT_Bitmap& bitmap, Glyph& glyph)
+{
+    for (unsigned r = 0; r < bitmap.rows; ++r) {
+        const unsigned char* row = BitmapRow(bitmap, r);
+        std::uint8_t* out = glyph.coverage.data() + r * bitmap.width;
+        for (unsigned c = 0; c < bitmap.width; ++c) {
+            bool set = row[c / kBitsPerByte] & (0x80 >> (c % kBitsPerByte));
+            out[c] = set ? kFullCoverage : 0;
+        }
+    }
+}
+
+// An 8-bit bitmap whose values run from 0 to levels - 1.
+void CopyGray(const FT_Bitmap& bitmap, int levels, Glyph& glyph)
+{
+    const int top = std::max(levels - 1, 1);
+    for (unsigned r = 0; r < bitmap.rows; ++r) {
+        const unsigned char* row = BitmapRow(bitmap, r);
+        std::uint8_t* out = glyph.coverage.data() + r * bitmap.width;
+        for (unsigned c = 0; c < bitmap.width; ++c) {
+            out[c] = static_cast<std::uint8_t>(std::min(row[c], static_cast<unsigned char>(top)) * kFullCoverage / top);
+        }
+    }
+}
+
+void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph)
+{
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.coverage.assign(static_cast<size_t>(bitmap.width) * bitmap.rows, 0);
+    if (glyph.coverage.empty() || !bitmap.buffer) return;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        CopyMono(bitmap, glyph);
+    } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        CopyGray(bitmap, bitmap.num_grays, glyph);
+    } else {
+        // Rarer layouts (2 or 4 bits per pixel, colour) go through FreeType's converter.
+        FT_Bitmap converted;
+        FT_Bitmap_Init(&converted);
+        if (FT_Bitmap_Convert(Library(), &bitmap, &converted, 1) == 0 && converted.width == bitmap.width &&
+            converted.rows == bitmap.rows) {
+            CopyGray(converted, converted.num_grays, glyph);
+        }
+        FT_Bitmap_Done(Library(), &converted);
+    }
+}
+
+Glyph RenderGlyph(FT_Face face, FT_UInt index)
+{
+    Glyph glyph;
+    // A glyph the face cannot render shows as its missing-glyph box instead.
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+        if (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_RENDER) != 0) return glyph;
+        index = 0;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    glyph.index = index;
+    glyph.advance = RoundPixels(slot->advance.x);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) CopyCoverage(slot->bitmap, glyph);
+    return glyph;
+}
+
+}  // namespace
+
+FT_Library Library() { return theLibrary; }
+
+const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
+{
+    GlyphSet& set = *f->current;
+    if (!set.rendered[c]) {
+        set.glyphs[c] = RenderGlyph(f->face, f->charIndex[c]);
+        set.rendered[c] = true;
+    }
+    return set.glyphs[c];
+}
+
+int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right)
+{
+    GlyphSet& set = *f->current;
+    if (set.kerning.empty()) return 0;
+    std::int16_t& cached = set.kerning[left * kCharCount + right];
+    if (cached == GlyphSet::kUnknownKerning) {
+        FT_Vector delta{0, 0};
+        FT_UInt leftIndex = GlyphOf(f, left).index;
+        FT_UInt rightIndex = GlyphOf(f, right).index;
+        if (FT_Get_Kerning(f->face, leftIndex, rightIndex, FT_KERNING_DEFAULT, &delta) != 0) delta.x = 0;
+        cached = static_cast<std::int16_t>(std::clamp(RoundPixels(delta.x), -kMaxPixelSize, kMaxPixelSize));
+    }
+    return cached;
+}
+
+}  // namespace fontlib
+
+using namespace fontlib;
+
+int alfont_init()
+{
+    if (theLibrary) return ALFONT_OK;
+    return FT_Init_FreeType(&theLibrary) == 0 ? ALFONT_OK : ALFONT_ERROR;
+}
+
+// Faces still loaded keep their own reference to the library, so they stay
+// usable and can be destroyed later.
+void alfont_exit()
+{
+    if (!theLibrary) return;
+    FT_Done_FreeType(theLibrary);
+    theLibrary = nullptr;
+}
+
+ALFONT_FONT* alfont_load_font(const char* path)
+{
+    if (!theLibrary || !path) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(theLibrary, path, 0, &face) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    auto* f = new ALFONT_FONT;
+    FT_Reference_Library(theLibrary);
+    f->library = theLibrary;
+    f->face = face;
+    MapCharacters(f);
+    ListFixedSizes(f);
+    if (alfont_set_font_size(f, kDefaultPixelSize) != ALFONT_OK) {
+        alfont_destroy_font(f);
+        return nullptr;
+    }
+    return f;
+}
+
+void alfont_destroy_font(ALFONT_FONT* f)
+{
+    if (!f) return;
+    FT_Library library = f->library;
+    FT_Done_Face(f->face);
+    delete f;
+    FT_Done_FreeType(library);
+}
+
+int alfont_set_font_size(ALFONT_FONT* f, int height)
+{
+    if (!f || height <= 0 || height > kMaxPixelSize) return ALFONT_ERROR;
+    int key = IsScalable(f) ? height : NearestStrike(f, height);
+    return UseSize(f, key) ? ALFONT_OK : ALFONT_ERROR;
+}
+
+int alfont_text_height(ALFONT_FONT* f) { return f ? f->current->Height() : 0; }
+
+int alfont_text_length(ALFONT_FONT* f, const char* text)
+{
+    if (!f || !text) return 0;
+    long long length = LayOut(f, text, [](const Glyph&, long long) {});
+    return static_cast<int>(std::clamp(length, 0LL, static_cast<long long>(INT_MAX)));
+}
+
+int alfont_is_scalable_font(ALFONT_FONT* f) { return f && IsScalable(f) ? 1 : 0; }
+
+int alfont_is_fixed_font(ALFONT_FONT* f) { return f && !IsScalable(f) ? 1 : 0; }
+
+const int* alfont_get_available_fixed_sizes(ALFONT_FONT* f)
+{
+    return f && !f->fixedSizes.empty() ? f->fixedSizes.data() : nullptr;
+}
+
+int alfont_get_nof_available_fixed_sizes(ALFONT_FONT* f) { return f ? static_cast<int>(f->fixedSizes.size()) : 0; }
+
+void alfont_set_char_extra_spacing(ALFONT_FONT* f, int spacing)
+{
+    if (f) f->extraSpacing = spacing;
+}
+
+int alfont_get_char_extra_spacing(ALFONT_FONT* f) { return f ? f->extraSpacing : 0; }

@@ -1,0 +1,90 @@
+#pragma once
+
+// The inside of a loaded face: the FreeType face, its character map for
+// 8-bit text, and one glyph cache per size it has been used at.
+
+#include "fontlib/alfont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace fontlib {
+
+// Text is 8-bit: one glyph slot per byte value.
+constexpr int kCharCount = 256;
+
+// One character rendered at one size. Coverage holds width x rows values
+// from 0 (untouched) to 255 (fully covered), top row first.
+struct Glyph {
+    int width = 0;
+    int rows = 0;
+    int left = 0;     // pen position to the first column
+    int top = 0;      // baseline up to the first row
+    int advance = 0;  // pixels the pen moves on after this glyph
+    FT_UInt index = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+// The glyphs of one size, each rendered on first use, and the kerning
+// between pairs of characters, looked up on first use too.
+struct GlyphSet {
+    static constexpr std::int16_t kUnknownKerning = INT16_MIN;
+
+    int ascender = 0;   // pixels above the baseline
+    int descender = 0;  // pixels below the baseline
+    Glyph glyphs[kCharCount];
+    bool rendered[kCharCount] = {};
+    std::vector<std::int16_t> kerning;  // kCharCount * kCharCount, empty when the face has none
+
+    int Height() const { return ascender + descender; }
+};
+
+}  // namespace fontlib
+
+struct ALFONT_FONT {
+    FT_Library library = nullptr;  // referenced by this face, released after it
+    FT_Face face = nullptr;
+    FT_UInt charIndex[fontlib::kCharCount] = {};
+    std::vector<int> fixedSizes;
+    // Scalable faces key their sets by pixel height, fixed faces by strike.
+    std::map<int, std::unique_ptr<fontlib::GlyphSet>> sets;
+    fontlib::GlyphSet* current = nullptr;
+    int extraSpacing = 0;
+};
+
+namespace fontlib {
+
+// The library handle while the library is up, else null.
+FT_Library Library();
+
+// The glyph of a character at the face's current size.
+const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c);
+
+// Pixels added between two characters at the current size (0 when the face
+// has no kerning).
+int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right);
+
+// Lays a text out from pen position 0: visit(glyph, pen) for every
+// character, with kerning and the extra spacing between characters.
+// Returns the pen position after the last character.
+template <class Visit>
+long long LayOut(ALFONT_FONT* f, const char* text, Visit&& visit)
+{
+    long long pen = 0;
+    unsigned char previous = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (previous) pen += KerningOf(f, previous, *p) + f->extraSpacing;
+        const Glyph& glyph = GlyphOf(f, *p);
+        visit(glyph, pen);
+        pen += glyph.advance;
+        previous = *p;
+    }
+    return pen;
+}
+
+}  // namespace fontlib
