@@ -24,9 +24,7 @@ constexpr int kMaxNesting = 64;               // nested "FILE" objects
 constexpr long kObjectHeaderBytes = 12;
 
 // Allegro's object layouts.
-constexpr long kBitmapHeaderBytes = 6;       // bits, width, height
-constexpr long kRleHeaderBytes = 10;         // bits, width, height, size
-constexpr long kSampleHeaderBytes = 8;       // bits, frequency, length
+constexpr long kRleMemoryPerStoredByte = 2;
 constexpr int kMidiTracks = 32;
 constexpr int kOldFontGlyphs = 95;
 constexpr int kOldFont8x8 = 8;
@@ -242,12 +240,15 @@ bool CheckBitmap(Cursor c)
     return pixelBytes > 0 && width * height * pixelBytes <= c.Left();
 }
 
+// The size is that of the sprite in memory, where 24- and 32-bit pixels take
+// four bytes against three stored: it may exceed the stored bytes, but not
+// absurdly.
 bool CheckRleSprite(Cursor c)
 {
     int bits;
     long width, height, size;
     if (!c.Word(bits) || !c.UnsignedWord(width) || !c.UnsignedWord(height) || !c.Long(size)) return false;
-    return StoredPixelBytes(bits) > 0 && size >= 0 && size <= c.Left();
+    return StoredPixelBytes(bits) > 0 && size >= 0 && size / kRleMemoryPerStoredByte <= c.Left();
 }
 
 // Negative bits mean stereo.

@@ -1,0 +1,277 @@
+// The data-file check: whole files (plain, compressed per object, compressed
+// as a whole, nested) pass and load; every truncation and every header that
+// would make load_datafile fail or crash is refused, never crashing.
+#include "support/allegro_env.h"
+#include "toolkit/skin/datafile.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the data-file tool in dir; the fixture files are made there first.
+void Dat(const std::string& dir, const std::string& args)
+{
+    const std::string command = "cd '" + dir + "' && dat " + args + " > /dev/null 2>&1";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+}
+
+void SaveBitmap(const std::string& path, int w, int h, int color)
+{
+    BITMAP* b = create_bitmap_ex(16, w, h);
+    ASSERT_NE(nullptr, b);
+    clear_to_color(b, color);
+    putpixel(b, 0, 0, makecol16(1, 2, 3));
+    save_bitmap(path.c_str(), b, nullptr);
+    destroy_bitmap(b);
+}
+
+// A WAV file of n frames.
+std::string WavBytes(int n, int bits = 8, int channels = 1)
+{
+    auto le = [](uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const int frameBytes = bits / 8 * channels;
+    std::string data;
+    for (int i = 0; i < n * frameBytes; ++i) data += char(i * 7);
+    return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(11025, 4) +
+           le(11025 * frameBytes, 4) + le(frameBytes, 2) + le(bits, 2) + "data" + le(data.size(), 4) + data;
+}
+
+// Source files for the fixtures: two pictures, a text, a sound and a font.
+void MakeSources(const std::string& dir, int pictureSize)
+{
+    SaveBitmap(dir + "/a.bmp", pictureSize, pictureSize / 2 + 1, makecol16(255, 0, 0));
+    SaveBitmap(dir + "/b.bmp", 7, 9, makecol16(0, 255, 0));
+    testenv::WriteFile(dir + "/x.txt", "1, 2; 3, 4");
+    testenv::WriteFile(dir + "/s.wav", WavBytes(100));
+    std::string glyphs;
+    for (int i = 0; i < 2048; ++i) glyphs += char(i * 13);
+    testenv::WriteFile(dir + "/f.fnt", glyphs);
+}
+
+// Builds name.dat of every kind of object; compression "" (none), "-c1"
+// (per object) or "-c2" (whole file); nested puts it inside another file.
+std::string MakeDatafile(const std::string& dir, const std::string& name, const std::string& compression,
+                         bool nested)
+{
+    const std::string inner = nested ? "inner.dat" : name;
+    Dat(dir, inner + " -s1 -bpp 16 -t BMP -a a.bmp b.bmp");
+    Dat(dir, inner + " -s1 -t DATA -a x.txt");
+    Dat(dir, inner + " -s1 -a s.wav f.fnt");
+    if (nested) {
+        Dat(dir, name + " -s1 -a inner.dat");
+        Dat(dir, name + " -s1 -t DATA -a x.txt");
+    }
+    if (!compression.empty()) Dat(dir, name + " -s1 " + compression);
+    return dir + "/" + name;
+}
+
+struct Kind {
+    const char* name;
+    const char* compression;
+    bool nested;
+};
+const Kind kKinds[] = {
+    {"plain.dat", "", false}, {"objects.dat", "-c1", false}, {"whole.dat", "-c2", false},
+    {"nested.dat", "", true}, {"nestedpacked.dat", "-c1", true}, {"nestedwhole.dat", "-c2", true},
+};
+
+TEST(DatafileTest, WholeFilesOfEveryKindPassAndLoad)
+{
+    const std::string dir = testenv::TempDir("datafile_whole");
+    MakeSources(dir, 20);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = MakeDatafile(dir, kind.name, kind.compression, kind.nested);
+        EXPECT_TRUE(DatafileIsWhole(path.c_str()));
+        Datafile data(path.c_str());
+        ASSERT_TRUE(data);
+        if (kind.nested) {
+            EXPECT_EQ(2, data.Count());
+            ASSERT_NE(nullptr, data.Find("INNER_DAT/A_BMP"));
+            EXPECT_EQ(20, static_cast<BITMAP*>(data.Find("INNER_DAT/A_BMP")->dat)->w);
+        } else {
+            EXPECT_EQ(5, data.Count());
+            ASSERT_NE(nullptr, data.Find("B_BMP"));
+            EXPECT_EQ(9, static_cast<BITMAP*>(data.Find("B_BMP")->dat)->h);
+            ASSERT_NE(nullptr, data.Find("S_WAV"));
+            EXPECT_EQ(100u, static_cast<SAMPLE*>(data.Find("S_WAV")->dat)->len);
+            EXPECT_EQ(10, data.Find("X_TXT")->size);
+        }
+        EXPECT_EQ(nullptr, data.Find("MISSING"));
+    }
+}
+
+// Each depth stores its pixels in its own width (32-bit as 8.8.8); sounds
+// of 16 bits and two channels are longer than their length in frames.
+TEST(DatafileTest, PicturesAndSoundsOfEveryFormatPass)
+{
+    const std::string dir = testenv::TempDir("datafile_depths");
+    MakeSources(dir, 20);
+    testenv::WriteFile(dir + "/stereo.wav", WavBytes(50, 16, 2));
+    Dat(dir, "sounds.dat -s1 -a s.wav stereo.wav");
+    EXPECT_TRUE(DatafileIsWhole((dir + "/sounds.dat").c_str()));
+    EXPECT_EQ(2, Datafile((dir + "/sounds.dat").c_str()).Count());
+    for (const char* depth : {"8", "15", "16", "24", "32"}) {
+        SCOPED_TRACE(depth);
+        const std::string name = std::string("d") + depth + ".dat";
+        Dat(dir, name + " -s1 -bpp " + depth + " -t BMP -a a.bmp");
+        Dat(dir, name + " -s1 -bpp " + depth + " -t RLE -a b.bmp");
+        EXPECT_TRUE(DatafileIsWhole((dir + "/" + name).c_str()));
+        EXPECT_EQ(2, Datafile((dir + "/" + name).c_str()).Count());
+    }
+}
+
+TEST(DatafileTest, MissingEmptyAndForeignFilesAreRefused)
+{
+    const std::string dir = testenv::TempDir("datafile_foreign");
+    const std::string empty = dir + "/empty.dat", text = dir + "/text.dat", magic = dir + "/magic.dat";
+    testenv::WriteFile(empty, "");
+    testenv::WriteFile(text, "[Skin]\nmain_data = x.dat\n");
+    testenv::WriteFile(magic, std::string("slh.ALL.") + std::string(4, '\0'));  // zero objects: whole
+    EXPECT_FALSE(DatafileIsWhole((dir + "/none.dat").c_str()));
+    EXPECT_FALSE(DatafileIsWhole(empty.c_str()));
+    EXPECT_FALSE(DatafileIsWhole(text.c_str()));
+    EXPECT_FALSE(DatafileIsWhole(nullptr));
+    EXPECT_FALSE(Datafile(text.c_str()));
+    EXPECT_EQ(0, Datafile(text.c_str()).Count());
+    EXPECT_TRUE(DatafileIsWhole(magic.c_str()));
+    EXPECT_EQ(0, Datafile(magic.c_str()).Count());
+}
+
+// load_datafile crashes on these; every cut is refused, the whole file passes.
+void ExpectEveryCutRefused(const std::string& path, size_t stride)
+{
+    const std::string bytes = testenv::ReadFile(path);
+    ASSERT_FALSE(bytes.empty());
+    const std::string cut = path + ".cut";
+    for (size_t length = 0; length < bytes.size(); length += stride) {
+        testenv::WriteFile(cut, bytes.substr(0, length));
+        ASSERT_FALSE(DatafileIsWhole(cut.c_str())) << "cut at " << length << " of " << bytes.size();
+        ASSERT_FALSE(Datafile(cut.c_str()));
+    }
+    for (size_t length = bytes.size() - std::min<size_t>(bytes.size(), 8); length < bytes.size(); ++length) {
+        testenv::WriteFile(cut, bytes.substr(0, length));
+        ASSERT_FALSE(DatafileIsWhole(cut.c_str())) << "cut at " << length << " of " << bytes.size();
+    }
+    testenv::WriteFile(cut, bytes);
+    EXPECT_TRUE(Datafile(cut.c_str()));
+}
+
+TEST(DatafileTest, EveryTruncationIsRefused)
+{
+    const std::string dir = testenv::TempDir("datafile_cut");
+    MakeSources(dir, 20);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        ExpectEveryCutRefused(MakeDatafile(dir, kind.name, kind.compression, kind.nested), 1);
+    }
+}
+
+TEST(DatafileTest, TruncationsOfABiggerFileAreRefused)
+{
+    const std::string dir = testenv::TempDir("datafile_cut_big");
+    MakeSources(dir, 96);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        ExpectEveryCutRefused(MakeDatafile(dir, kind.name, kind.compression, kind.nested), 37);
+    }
+}
+
+// Position of the first occurrence of text in bytes (the fixture is unpacked).
+size_t Find(const std::string& bytes, const std::string& text)
+{
+    const size_t at = bytes.find(text);
+    EXPECT_NE(std::string::npos, at) << text;
+    return at;
+}
+
+void PutLong(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
+}
+void PutWord(std::string& bytes, size_t at, uint16_t value)
+{
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value);
+}
+
+// Full-length files whose headers lie: each would make load_datafile fail
+// (and crash while cleaning up) or allocate absurd amounts.
+TEST(DatafileTest, LyingHeadersAreRefused)
+{
+    const std::string dir = testenv::TempDir("datafile_lies");
+    MakeSources(dir, 20);
+    const std::string path = MakeDatafile(dir, "plain.dat", "", false);
+    const std::string good = testenv::ReadFile(path);
+    // Objects sorted by name: A_BMP, B_BMP, F_FNT, S_WAV, X_TXT.
+    const size_t count = 8;                                  // after "slh." "ALL."
+    const size_t bitmap = Find(good, "BMP ") + 4;            // csize, usize, bits, w, h
+    const size_t nameSize = Find(good, "NAME") + 4;          // first property's size
+    const size_t sample = Find(good, "SAMP") + 4;            // csize, usize, bits, freq, length
+    const size_t font = Find(good, "FONT") + 4;              // csize, usize, format, ranges
+    struct Lie {
+        const char* what;
+        void (*apply)(std::string&, size_t);
+        size_t at;
+    };
+    const Lie lies[] = {
+        {"object count beyond the objects", [](std::string& b, size_t at) { PutLong(b, at, 6); }, count},
+        {"negative object count", [](std::string& b, size_t at) { PutLong(b, at, 0xFFFFFFFF); }, count},
+        {"absurd property size", [](std::string& b, size_t at) { PutLong(b, at, 0x7FFFFFFF); }, nameSize},
+        {"stored sizes that differ", [](std::string& b, size_t at) { PutLong(b, at + 4, 0x10); }, bitmap},
+        {"absurd object size", [](std::string& b, size_t at) { PutLong(b, at, 0x7FFFFFF0); }, bitmap},
+        {"bitmap depth 127", [](std::string& b, size_t at) { PutWord(b, at + 8, 127); }, bitmap},
+        {"bitmap of 65535 x 65535", [](std::string& b, size_t at) { PutLong(b, at + 10, 0xFFFFFFFF); }, bitmap},
+        {"sample of 12 bits", [](std::string& b, size_t at) { PutWord(b, at + 8, 12); }, sample},
+        {"sample longer than its data", [](std::string& b, size_t at) { PutLong(b, at + 12, 0x7FFFFFFF); }, sample},
+        {"font of an unknown format", [](std::string& b, size_t at) { PutWord(b, at + 8, 3); }, font},
+        {"font range that ends before it starts",
+         [](std::string& b, size_t at) { PutLong(b, at + 13, 0x100); }, font},
+    };
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.what);
+        std::string bytes = good;
+        lie.apply(bytes, lie.at);
+        ASSERT_NE(good, bytes);
+        const std::string bad = dir + "/bad.dat";
+        testenv::WriteFile(bad, bytes);
+        EXPECT_FALSE(DatafileIsWhole(bad.c_str()));
+        EXPECT_FALSE(Datafile(bad.c_str()));
+    }
+}
+
+// Random damage anywhere: whatever the check lets through must load (and
+// unload) without a crash.
+TEST(DatafileTest, DamagedFilesNeverCrashTheLoader)
+{
+    const std::string dir = testenv::TempDir("datafile_damage");
+    MakeSources(dir, 12);
+    std::mt19937 random(20240611);
+    for (const char* name : {"plain.dat", "nested.dat"}) {
+        const std::string good = testenv::ReadFile(MakeDatafile(dir, name, "", std::string(name) == "nested.dat"));
+        const std::string bad = dir + "/bad.dat";
+        int passed = 0;
+        for (int round = 0; round < 600; ++round) {
+            std::string bytes = good;
+            const int damages = 1 + int(random() % 3);
+            for (int d = 0; d < damages; ++d) bytes[random() % bytes.size()] = char(random());
+            testenv::WriteFile(bad, bytes);
+            Datafile data(bad.c_str());
+            if (data) ++passed;
+        }
+        EXPECT_GT(passed, 0) << "damage inside pixel and text data keeps a file whole";
+    }
+}
+
+}  // namespace
