@@ -1,0 +1,291 @@
+#include "toolkit/skin/font.h"
+
+#include "toolkit/runtime/text.h"
+
+#include <cstdarg>
+
+namespace {
+
+// Formatted output is cut to this buffer, terminator included.
+constexpr int kPrintfBufferSize = 512;
+// Longest path handed to the font library, terminator included.
+constexpr int kAsciiPathSize = 2048;
+// GRX font files begin with this big-endian 32-bit value.
+constexpr long kGrxMagic = 0x19590214;
+
+FONT* AsFont(void* handle) { return static_cast<FONT*>(handle); }
+ALFONT_FONT* AsFace(void* handle) { return static_cast<ALFONT_FONT*>(handle); }
+
+bool HasExtension(const char* path, const char* ascii)
+{
+    return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
+}
+
+bool BeginsWithGrxMagic(const char* path)
+{
+    PACKFILE* file = pack_fopen(path, F_READ);
+    if (!file) return false;
+    const bool magic = pack_mgetl(file) == kGrxMagic;
+    pack_fclose(file);
+    return magic;
+}
+
+// The Allegro loaders, by extension; null for anything they do not handle.
+FONT* LoadAllegroFont(const char* path, bool& handled)
+{
+    handled = true;
+    if (HasExtension(path, "bmp") || HasExtension(path, "pcx") || HasExtension(path, "lbm") ||
+        HasExtension(path, "tga")) {
+        return load_bitmap_font(path, nullptr, nullptr);
+    }
+    if (HasExtension(path, "txt")) return load_txt_font(path, nullptr, nullptr);
+    if (HasExtension(path, "itf")) return load_bios_font(path, nullptr, nullptr);
+    if (HasExtension(path, "fnt")) {
+        return BeginsWithGrxMagic(path) ? load_grx_font(path, nullptr, nullptr) : load_bios_font(path, nullptr, nullptr);
+    }
+    handled = false;
+    return nullptr;
+}
+
+ALFONT_FONT* LoadFace(const char* path)
+{
+    char ascii[kAsciiPathSize];
+    uconvert(path, U_CURRENT, ascii, U_ASCII, sizeof ascii);
+    return alfont_load_font(ascii);
+}
+
+// A formatted text, cut to the buffer.
+class PrintfText {
+public:
+    PrintfText(const char* format, va_list args)
+    {
+        usetc(buffer_, 0);
+        if (format) uvszprintf(buffer_, sizeof buffer_, format, args);
+    }
+    operator const char*() const { return buffer_; }
+
+private:
+    char buffer_[kPrintfBufferSize];
+};
+
+}  // namespace
+
+Font::Font() : kind(AllegroFont), handle(font), owned(false) {}
+
+Font::Font(FONT* face) : Font() { SetFace(face); }
+
+Font::Font(ALFONT_FONT* face) : Font() { SetFace(face); }
+
+Font::Font(const char* path) : Font() { Load(path); }
+
+Font::~Font() { Unload(); }
+
+void Font::SetFace(FONT* face)
+{
+    Unload();
+    kind = AllegroFont;
+    handle = face ? face : font;
+    owned = false;
+}
+
+void Font::SetFace(ALFONT_FONT* face)
+{
+    if (!face) {
+        SetFace(static_cast<FONT*>(nullptr));
+        return;
+    }
+    Unload();
+    kind = ScalableFace;
+    handle = face;
+    owned = false;
+}
+
+void Font::Unload()
+{
+    if (!owned) return;
+    if (kind == ScalableFace) {
+        alfont_destroy_font(AsFace(handle));
+    } else if (handle != font) {
+        destroy_font(AsFont(handle));
+    }
+    kind = AllegroFont;
+    handle = font;
+    owned = false;
+}
+
+void Font::Load(const char* path)
+{
+    Unload();
+    kind = AllegroFont;
+    handle = font;
+    owned = false;
+    if (!path) return;
+    bool allegroFormat = false;
+    if (FONT* loaded = LoadAllegroFont(path, allegroFormat)) {
+        handle = loaded;
+        owned = true;
+    } else if (!allegroFormat) {
+        if (ALFONT_FONT* face = LoadFace(path)) {
+            kind = ScalableFace;
+            handle = face;
+            owned = true;
+        }
+    }
+}
+
+int Font::SetSize(int size)
+{
+    if (kind != ScalableFace) return -1;
+    return alfont_set_font_size(AsFace(handle), size);
+}
+
+void Font::Textout(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace) {
+        alfont_textout_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        textout_ex(bmp, AsFont(handle), text, x, y, color, background);
+    }
+}
+
+void Font::TextoutAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+        alfont_textout_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        Textout(bmp, text, x, y, color, background);
+    }
+}
+
+void Font::TextoutCentre(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace) {
+        alfont_textout_centre_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        textout_centre_ex(bmp, AsFont(handle), text, x, y, color, background);
+    }
+}
+
+void Font::TextoutCentreAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+        alfont_textout_centre_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        TextoutCentre(bmp, text, x, y, color, background);
+    }
+}
+
+void Font::TextoutRight(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace) {
+        alfont_textout_right_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        textout_right_ex(bmp, AsFont(handle), text, x, y, color, background);
+    }
+}
+
+void Font::TextoutRightAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
+{
+    if (!bmp || !text) return;
+    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+        alfont_textout_right_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
+    } else {
+        TextoutRight(bmp, text, x, y, color, background);
+    }
+}
+
+// The formatted forms format into a bounded buffer and call their plain form.
+void Font::TextoutPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    Textout(bmp, text, x, y, color, background);
+}
+
+void Font::TextoutAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    TextoutAA(bmp, text, x, y, color, background);
+}
+
+void Font::TextoutCentrePrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    TextoutCentre(bmp, text, x, y, color, background);
+}
+
+void Font::TextoutCentreAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    TextoutCentreAA(bmp, text, x, y, color, background);
+}
+
+void Font::TextoutRightPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    TextoutRight(bmp, text, x, y, color, background);
+}
+
+void Font::TextoutRightAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    const PrintfText text(format, args);
+    va_end(args);
+    TextoutRightAA(bmp, text, x, y, color, background);
+}
+
+
+int Font::TextHeight() const
+{
+    return kind == ScalableFace ? alfont_text_height(AsFace(handle)) : text_height(AsFont(handle));
+}
+
+int Font::TextLength(const char* text) const
+{
+    if (!text) return 0;
+    return kind == ScalableFace ? alfont_text_length(AsFace(handle), text) : text_length(AsFont(handle), text);
+}
+
+int Font::IsFixed() const { return kind == ScalableFace ? alfont_is_fixed_font(AsFace(handle)) : 0; }
+
+int Font::IsScalable() const { return kind == ScalableFace ? alfont_is_scalable_font(AsFace(handle)) : 0; }
+
+const int* Font::GetAvailableFixedSizes() const
+{
+    return kind == ScalableFace ? alfont_get_available_fixed_sizes(AsFace(handle)) : nullptr;
+}
+
+int Font::GetNofAvailableFixedSizes() const
+{
+    return kind == ScalableFace ? alfont_get_nof_available_fixed_sizes(AsFace(handle)) : 0;
+}
+
+void Font::SetCharExtraSpacing(int spacing)
+{
+    if (kind == ScalableFace) alfont_set_char_extra_spacing(AsFace(handle), spacing);
+}
+
+int Font::GetCharExtraSpacing() const
+{
+    return kind == ScalableFace ? alfont_get_char_extra_spacing(AsFace(handle)) : 0;
+}
