@@ -1,0 +1,184 @@
+#pragma once
+
+#include "toolkit/core/messages.h"
+#include "toolkit/skin/skin.h"
+
+#include <allegro.h>
+
+class Dialog;
+class Font;
+
+// The dialog procedure of every entry: turns a GUI message into a call of the
+// owning widget's virtual operation and returns Allegro's result bits.
+int WidgetProc(int msg, DIALOG* d, int c);
+
+// Base of every visible element. A widget lives in an Allegro DIALOG record,
+// its entry: a private one while it is in no dialog, a slot of the dialog's
+// entry array while it is in one. dp of the entry is the widget, dp2 the
+// holding dialog. What a widget does not handle itself it forwards to the
+// HandleEvent of that dialog.
+//
+// Drawing: MsgDraw paints into the back buffer of the holding dialog
+// (GetCanvas, null while that dialog does not run) at the entry coordinates
+// and then queues the painted area with ShowSelf or ShowRect.
+class Widget {
+public:
+    Widget();
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    // The order of the virtual operations below is the widget's slot table.
+    virtual void AttachEntry(DIALOG* slot);
+    virtual void DetachEntry();
+    virtual ~Widget();
+
+    virtual void MsgStart();
+    virtual void MsgEnd();
+    virtual void MsgDraw();
+    virtual void MsgClick();
+    virtual void MsgDClick();
+    virtual void MsgKey();
+    virtual bool MsgChar(int c);
+    virtual bool MsgUChar(int c);
+    virtual bool MsgXChar(int c);
+    virtual bool MsgWantFocus();
+    virtual void MsgGotFocus();
+    virtual void MsgLostFocus();
+    virtual void MsgGotMouse();
+    virtual void MsgLostMouse();
+    virtual void MsgIdle();
+    virtual void MsgRadio(int group);
+    virtual void MsgWheel(int delta);
+    virtual void MsgLPress();
+    virtual void MsgMPress();
+    virtual void MsgRPress();
+    virtual void MsgLRelease();
+    virtual void MsgMRelease();
+    virtual void MsgRRelease();
+    // The base reports (MSG_TIMER, 0) to the dialog: a class that needs the
+    // slot number overrides this.
+    virtual void MsgTimer(int slot);
+    virtual void MsgTick();
+    virtual void MsgOther(int msg);
+
+    // Setters of the entry; all but Hide mark the widget dirty.
+    virtual void SetX(int x);
+    virtual void SetY(int y);
+    virtual void SetW(int w);
+    virtual void SetH(int h);
+    virtual void SetFg(int fg);
+    virtual void SetBg(int bg);
+    virtual void SetKey(int key);
+    virtual void SetFlag(int bits);
+    virtual void ClearFlag(int bits);
+    virtual void Enable();
+    virtual void Disable();
+    virtual void Hide();
+    virtual void Show();
+    virtual void SetExit();
+    virtual void ClearExit();
+    virtual void SetD1(int d1);
+    virtual void SetD2(int d2);
+    virtual void SetDp3(void* dp3);
+    virtual void MarkDirty();
+    // Draws at once and lets the holding dialog take one screen update step.
+    virtual void DrawNow();
+    virtual void ClearDirty();
+    virtual void SetPos(int x, int y);
+    virtual void SetSize(int w, int h);
+    // Negative x and y count from the parent's right and bottom edges unless
+    // absolute is set; the parent is the screen for a widget in no dialog.
+    virtual void Place(int x, int y, int w, int h, bool absolute);
+    virtual void Select();
+    virtual void Deselect();
+    virtual void Setup(int x, int y, int w, int h, int key, int flags);
+
+    // Skin settings: per TextState a font slot, text and shadow colour.
+    virtual void SetBackColor(int color);
+    virtual void SetTextColor(int text, int shadow, int state);
+    virtual void SetFont(int slot, int state);
+    virtual Font* GetFont(int state);
+    virtual int GetBackColor();
+    virtual int GetTextColor(int state);
+    virtual int GetShadowColor(int state);
+    virtual void SetBitmap(int index);
+    virtual BITMAP* GetBitmap();
+    virtual void SetThickX(int thick);
+    virtual void SetThickY(int thick);
+    // Per sound event (SkinSample: activate, close, got focus, ...).
+    virtual void SetSample(int sample, int event);
+    virtual SAMPLE* GetSample(int event);
+    // Stores the skin when not null; classes re-read their settings from the
+    // skin they hold.
+    virtual void SetSkin(Skin* newSkin);
+    virtual void ChangeSkin(Skin* newSkin);
+    virtual Skin* GetSkin();
+
+    // Queue an area of the holding dialog's back buffer for the screen with
+    // a reveal animation type over length GUI clock ticks.
+    virtual void ShowRect(int x1, int y1, int x2, int y2, int type, int length);
+    virtual void ShowSelf(int type, int length);
+    virtual bool Is(const Widget* other);
+
+    int GetX() const { return entry->x; }
+    int GetY() const { return entry->y; }
+    int GetW() const { return entry->w; }
+    int GetH() const { return entry->h; }
+    int GetX2() const { return entry->x + entry->w; }
+    int GetY2() const { return entry->y + entry->h; }
+    int GetKey() const { return entry->key; }
+    int GetFlags() const { return entry->flags; }
+    int GetD1() const { return entry->d1; }
+    int GetD2() const { return entry->d2; }
+    void* GetDp3() const { return entry->dp3; }
+    Dialog* GetParent() const { return static_cast<Dialog*>(entry->dp2); }
+    bool IsExit() const { return entry->flags & D_EXIT; }
+    bool IsSelected() const { return entry->flags & D_SELECTED; }
+    bool HasFocus() const { return entry->flags & D_GOTFOCUS; }
+    bool HasMouse() const { return entry->flags & D_GOTMOUSE; }
+    bool IsHidden() const { return entry->flags & D_HIDDEN; }
+    bool IsDisabled() const { return entry->flags & D_DISABLED; }
+    bool IsDirty() const { return entry->flags & D_DIRTY; }
+    void SetWantsFocus(bool wants) { wantsFocus = wants; }
+    bool WantsFocus() const { return wantsFocus; }
+
+    // The record the widget lives in now, and whether it is a dialog's slot.
+    DIALOG* GetEntry() const { return entry; }
+    bool IsEntryBorrowed() const { return entryBorrowed; }
+    // The back buffer to paint into: the holding dialog's while it runs,
+    // else null (nothing to paint on).
+    BITMAP* GetCanvas() const;
+    // Plays the skin sample of a sound event; an index of -1 plays nothing.
+    void PlaySample(int event);
+    int GetBitmapIndex() const { return bitmapIndex; }
+    int GetThickX() const { return thickX; }
+    int GetThickY() const { return thickY; }
+    int GetFontSlot(int state) const;
+    int GetSampleIndex(int event) const;
+
+protected:
+    // Hands an event to the HandleEvent of the holding dialog, if any.
+    void Forward(int msg, int arg);
+    void SetDirtyBit() { entry->flags |= D_DIRTY; }
+
+private:
+    static constexpr int kSoundEvents = SKIN_SAMPLE_COUNT;
+
+    static DIALOG* NewPrivateEntry(Widget* owner);
+    static void CopyWidgetFields(const DIALOG& from, DIALOG& to);
+    static bool ValidState(int state) { return state >= 0 && state < TEXT_STATE_COUNT; }
+    static bool ValidEvent(int event) { return event >= 0 && event < kSoundEvents; }
+
+    DIALOG* entry;
+    bool entryBorrowed = false;
+    bool wantsFocus = false;
+    int backColor = -1;
+    int textColor[TEXT_STATE_COUNT];
+    int shadowColor[TEXT_STATE_COUNT];
+    int fontSlot[TEXT_STATE_COUNT];
+    int bitmapIndex = -1;
+    int thickX = -1;
+    int thickY = -1;
+    int sampleIndex[kSoundEvents];
+    Skin* skin;
+};
