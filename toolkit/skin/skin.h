@@ -136,6 +136,26 @@ public:
     int thickY[SKIN_BITMAP_COUNT];  // tile height per element, -1 automatic
 
 private:
+    // Loading steps (skin_load.cpp): each data file gives None, NoSkinData
+    // (missing or refused) or OutOfMemory.
+    Error LoadPaletteFile(const char* path);
+    Error LoadBitmapFile(const char* path);
+    Error LoadCursorFile(const char* path);
+    Error LoadSoundFile(const char* path);
+    void ReadColors();
+    void ReadFonts(const char* directory);
+    void ReadTextStyles();
+    void ReadMetrics();
+    void ReadThickness();
+
+    // Built-in values (skin.cpp).
+    void SetDefaultColors();
+    void SetDefaultTextStyles();
+    void SetDefaultMetrics();
+    // Every cursor slot emptied (focus 0, 0); every owned sample stopped and destroyed.
+    void ReleaseCursors();
+    void ReleaseSamples();
+
     BITMAP* bitmaps[kBitmapSlots];
     CursorEntry cursors[kCursorSlots];
     Font* fonts[kFontSlots];

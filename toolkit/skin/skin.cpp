@@ -1,0 +1,525 @@
+#include "toolkit/skin/skin.h"
+
+#include "toolkit/runtime/globals.h"
+#include "toolkit/runtime/text.h"
+#include "toolkit/skin/builtin.h"
+#include "toolkit/skin/draw.h"
+#include "toolkit/skin/skin_keys.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+// The skin's slots with their ownership, its built-in state (Reset), the
+// colour helpers and the tint. Reading a description file is in skin_load.cpp.
+
+bool focusFollowsMouse = true;
+
+const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT] = {
+    "BOX",          "BOX_SHADDOW",   "BUTTON",        "CHECKBOX",     "CLEAR_BACK",   "HLIST_BUTTON",
+    "HLIST_PANEL",  "HSLIDER_BACK",  "HSLIDER_GRIP",  "ICONEXIT",     "ICONMAX",      "ICONMIN",
+    "ICONRESTORE",  "LIST",          "MENU_BACK",     "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE",
+    "PANEL_RAISED", "PANEL_RIDGE",   "PANEL_SUNKEN",  "PROGRESSH",    "PROGRESSV",    "RADIO",
+    "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP",  "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
+    "SEPARATORV",   "TAB_BUTTON",    "TAB_WINDOW",    "VSLIDER_BACK", "VSLIDER_GRIP", "WINBOTTOM",
+    "WINDOW",       "WINGRIP",       "WINLEFT",       "WINRIGHT",     "WINTEXT",      "WINTOP",
+};
+
+const char* const kSkinCursorNames[SKIN_CURSOR_COUNT] = {
+    "MOUSE_ALTERNATIVE",    "MOUSE_CROSSHAIR",       "MOUSE_HOURGLASS",  "MOUSE_MOVE",
+    "MOUSE_NORMAL",         "MOUSE_SELECT",          "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
+    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT", "MOUSE_UNAVAILABLE",
+};
+
+const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT] = {
+    "SAMPLE_ACTIVATE", "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
+    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN", "SAMPLE_SCROLL",
+};
+
+const ColorKey kColorKeys[kColorCount] = {
+    {"face", "210,210,210", &Skin::face},       {"fontface", " 16, 16, 16", &Skin::fontface},
+    {"shad1", "255,255,255", &Skin::shad1},     {"shad2", " 80, 80, 80", &Skin::shad2},
+    {"disable", "128,128,128", &Skin::disable}, {"select", "128,192,128", &Skin::select},
+    {"deselect", "224,224,224", &Skin::deselect}, {"focus", "128,192,128", &Skin::focus},
+    {"sunken", "232,232,232", &Skin::sunken},   {"back", "180,180,180", &Skin::back},
+};
+
+namespace {
+
+constexpr int kNoColor = -1;
+constexpr int kFullPan = 128;
+constexpr int kNormalFrequency = 1000;
+constexpr int kMaxChannel = 255;
+
+// Palette entry 0, on the 0..63 scale: magenta, transparent in 8-bit pictures.
+constexpr int kPaletteMax = 63;
+
+// Built-in metrics; several differ from the description file's defaults.
+constexpr int kBuiltinWallpaperStyle = 3;
+constexpr int kBuiltinBoxOffX = 10;
+constexpr int kBuiltinBoxOffY = 0;
+constexpr int kBuiltinWinTextX = 10;
+constexpr int kBuiltinWinTextY = 8;
+constexpr int kBuiltinWinExitX = -22;
+constexpr int kBuiltinWinButtonY = 6;
+constexpr int kBuiltinWinMaxX = -40;
+constexpr int kBuiltinWinMinX = -56;
+constexpr int kBuiltinListBorder = 2;
+constexpr int kBuiltinListRowHeight = 16;
+constexpr int kBuiltinMenuHeight = 18;
+constexpr int kBuiltinMenuDelayTicks = 15;
+constexpr int kBuiltinAnimationTicks = 1;
+constexpr int kAutomaticThickness = -1;
+
+bool InRange(int index, int slots) { return index >= 0 && index < slots; }
+
+// ---- Copies and destruction of slot objects -------------------------------
+
+BITMAP* CopyBitmap(BITMAP* source)
+{
+    BITMAP* copy = create_bitmap(source->w, source->h);
+    if (copy) blit(source, copy, 0, 0, 0, 0, source->w, source->h);
+    return copy;
+}
+
+SAMPLE* CopySample(SAMPLE* source)
+{
+    const bool stereo = source->stereo != 0;
+    SAMPLE* copy = create_sample(source->bits, stereo, source->freq, source->len);
+    if (copy) std::memcpy(copy->data, source->data, size_t(source->bits / 8) * (stereo ? 2 : 1) * source->len);
+    return copy;
+}
+
+void DestroyBitmap(BITMAP* bitmap) { destroy_bitmap(bitmap); }
+
+void DestroySample(SAMPLE* sample)
+{
+    stop_sample(sample);
+    destroy_sample(sample);
+}
+
+// A cursor image that is Allegro's mouse sprite is taken off the pointer
+// before it goes, so the pointer never draws a destroyed picture.
+void DestroyCursorImage(BITMAP* image)
+{
+    if (image == mouse_sprite) {
+        show_mouse(nullptr);
+        set_mouse_sprite(nullptr);
+        if (pointerShown && screen) show_mouse(screen);
+    }
+    destroy_bitmap(image);
+}
+
+// Stores an object into a slot. With copy the slot owns a copy (empty when
+// none can be made); without, it borrows. An owned predecessor is destroyed,
+// unless it is the very object given back, which the slot keeps owning.
+template <class T>
+void StoreInSlot(T*& slot, unsigned char& owned, T* object, bool copy, T* (*makeCopy)(T*), void (*destroy)(T*))
+{
+    T* stored = copy && object ? makeCopy(object) : object;
+    unsigned char storedOwned = copy && stored ? 1 : 0;
+    if (stored == slot)
+        storedOwned = owned;
+    else if (owned && slot)
+        destroy(slot);
+    slot = stored;
+    owned = stored ? storedOwned : 0;
+}
+
+template <class T>
+void ReleaseSlot(T*& slot, unsigned char& owned, void (*destroy)(T*))
+{
+    if (owned && slot) destroy(slot);
+    slot = nullptr;
+    owned = 0;
+}
+
+// ---- Colour conversions ----------------------------------------------------
+
+struct Hsv {
+    float h, s, v;
+};
+
+constexpr float kNoHue = -1.0f;
+constexpr float kTinyDelta = 0.000001f;
+constexpr float kDegreesPerSector = 60.0f;
+constexpr float kFullCircle = 360.0f;
+constexpr float kChannelScale = 256.0f;
+
+Hsv RgbToHsv(float r, float g, float b)
+{
+    const float largest = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const float smallest = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    float delta = largest - smallest;
+    if (delta == 0) delta = kTinyDelta;
+    Hsv hsv{0, largest != 0 ? delta / largest : 0, largest};
+    if (hsv.s == 0) {
+        hsv.h = kNoHue;
+        return hsv;
+    }
+    if (r == largest)
+        hsv.h = (g - b) / delta;
+    else if (g == largest)
+        hsv.h = 2 + (b - r) / delta;
+    else
+        hsv.h = 4 + (r - g) / delta;
+    hsv.h *= kDegreesPerSector;
+    if (hsv.h < 0) hsv.h += kFullCircle;
+    return hsv;
+}
+
+// Leaves r, g, b as they were for a hue-less colour with saturation.
+void HsvToRgb(Hsv hsv, float& r, float& g, float& b)
+{
+    const float w = hsv.v, s = hsv.s;
+    if (s == 0) {
+        if (hsv.h == kNoHue) r = g = b = w;
+        return;
+    }
+    float h = hsv.h == kFullCircle ? 0 : hsv.h;
+    h /= kDegreesPerSector;
+    const int i = int(h);
+    const float f = h - i;
+    const float p = w * (1 - s), q = w * (1 - s * f), u = w * (1 - s * (1 - f));
+    switch (i) {
+    case 0: r = w, g = u, b = p; break;
+    case 1: r = q, g = w, b = p; break;
+    case 2: r = p, g = w, b = u; break;
+    case 3: r = p, g = q, b = w; break;
+    case 4: r = u, g = p, b = w; break;
+    case 5: r = w, g = p, b = q; break;
+    default: break;
+    }
+}
+
+Hsv PixelToHsv(int pixel)
+{
+    return RgbToHsv(getr(pixel) / kChannelScale, getg(pixel) / kChannelScale, getb(pixel) / kChannelScale);
+}
+
+void TintBitmap(BITMAP* bitmap, int tint, int amount)
+{
+    const int transparent = TransparentColor();
+    for (int y = 0; y < bitmap->h; ++y)
+        for (int x = 0; x < bitmap->w; ++x) {
+            const int pixel = getpixel(bitmap, x, y);
+            if (pixel != transparent) putpixel(bitmap, x, y, TintColor(pixel, tint, amount));
+        }
+}
+
+// Splits at commas, spaces and semicolons, skipping empty pieces.
+bool NextColorToken(const char*& text, std::string& token)
+{
+    static const char kSeparators[] = ", ;";
+    text += std::strspn(text, kSeparators);
+    if (!*text) return false;
+    const size_t length = std::strcspn(text, kSeparators);
+    token.assign(text, length);
+    text += length;
+    return true;
+}
+
+int ClampChannel(long value) { return value < 0 ? 0 : value > kMaxChannel ? kMaxChannel : int(value); }
+
+}  // namespace
+
+// ---- Colours ---------------------------------------------------------------
+
+int ParseColor(const char* text)
+{
+    if (!text) return kNoColor;
+    if (ustrcmp(text, AsciiText("-1")) == 0) return kNoColor;
+    long rgb[3] = {0, 0, 0};
+    std::string token;
+    for (long& channel : rgb) {
+        if (!NextColorToken(text, token)) break;
+        channel = ustrtol(token.c_str(), nullptr, 10);
+    }
+    // An 8-bit colour is a palette lookup, whose tables must not be indexed
+    // out of range; the other depths take the numbers as they are.
+    if (get_color_depth() == 8) return makecol8(ClampChannel(rgb[0]), ClampChannel(rgb[1]), ClampChannel(rgb[2]));
+    return makecol(int(rgb[0]), int(rgb[1]), int(rgb[2]));
+}
+
+int TintColor(int pixel, int tint, int amount)
+{
+    const float rp = getr(pixel) / kChannelScale, gp = getg(pixel) / kChannelScale, bp = getb(pixel) / kChannelScale;
+    const Hsv own = RgbToHsv(rp, gp, bp);
+    const Hsv tintHsv = PixelToHsv(tint);
+    float r = rp, g = gp, b = bp;
+    HsvToRgb({tintHsv.h, own.s * tintHsv.s, own.v * tintHsv.v}, r, g, b);
+    const float a = amount / kChannelScale;
+    r = a * r + (1 - a) * rp;
+    g = a * g + (1 - a) * gp;
+    b = a * b + (1 - a) * bp;
+    return makecol(int(r * kChannelScale), int(g * kChannelScale), int(b * kChannelScale));
+}
+
+// ---- Life ------------------------------------------------------------------
+
+Skin::Skin() : skinFile(nullptr)
+{
+    for (Font*& slot : fonts) slot = Checked(new (std::nothrow) Font());
+    for (auto& states : fontIndex)
+        for (int& index : states) index = -1;
+    for (int i = 0; i < kBitmapSlots; ++i) bitmaps[i] = nullptr, bitmapOwned[i] = 0;
+    for (int i = 0; i < kCursorSlots; ++i) cursors[i] = CursorEntry(), cursorOwned[i] = 0;
+    for (int i = 0; i < kSampleSlots; ++i) samples[i] = nullptr, sampleOwned[i] = 0;
+    Reset();
+}
+
+Skin::~Skin()
+{
+    std::free(skinFile);
+    ClearBitmaps();
+    ReleaseCursors();
+    ReleaseSamples();
+    for (Font* slot : fonts) delete slot;
+}
+
+Error Skin::Reset()
+{
+    ClearBitmaps();
+    ReleaseCursors();
+    ReleaseSamples();
+    for (Font* slot : fonts) slot->Unload();
+
+    RGB magenta = {kPaletteMax, 0, kPaletteMax, 0};
+    set_color(0, &magenta);
+
+    SetDefaultColors();
+    SetDefaultTextStyles();
+    SetDefaultMetrics();
+    for (Font* slot : fonts) slot->SetFace(font);
+    return BuildBuiltinBitmaps(*this);
+}
+
+Error Skin::Reload()
+{
+    if (skinFile && *skinFile && ustrcmp(skinFile, AsciiText("default")) != 0) return Load(skinFile);
+    return Reset();
+}
+
+void Skin::SetDefaultColors()
+{
+    for (const ColorKey& color : kColorKeys) this->*color.field = ParseColor(AsciiText(color.defaultValue));
+}
+
+void Skin::SetDefaultTextStyles()
+{
+    for (int c = 0; c < TEXT_CLASS_COUNT; ++c) {
+        fontColor[c][TS_NORMAL] = fontColor[c][TS_SELECTED] = fontColor[c][TS_FOCUSED] = fontface;
+        fontColor[c][TS_DISABLED] = disable;
+        shadowColor[c][TS_NORMAL] = shadowColor[c][TS_SELECTED] = shadowColor[c][TS_FOCUSED] = kNoColor;
+        shadowColor[c][TS_DISABLED] = shad1;
+    }
+    fontColor[TC_HYPER][TS_NORMAL] = makecol(0, 0, 128);
+    fontColor[TC_HYPER][TS_FOCUSED] = makecol(128, 0, 128);
+}
+
+void Skin::SetDefaultMetrics()
+{
+    wallpaperStyle = kBuiltinWallpaperStyle;
+    boxOffX = kBuiltinBoxOffX;
+    boxOffY = kBuiltinBoxOffY;
+    boxBackColor = face;
+    boxAlignment = 0;
+    winTextX = kBuiltinWinTextX;
+    winTextY = kBuiltinWinTextY;
+    winAlignment = 0;
+    winExitX = kBuiltinWinExitX;
+    winExitY = kBuiltinWinButtonY;
+    winMaxX = kBuiltinWinMaxX;
+    winMaxY = kBuiltinWinButtonY;
+    winMinX = kBuiltinWinMinX;
+    winMinY = kBuiltinWinButtonY;
+    listBorderLeft = listBorderRight = listBorderTop = listBorderBottom = kBuiltinListBorder;
+    listRowHeight = kBuiltinListRowHeight;
+    hlistAnimationType = 0;
+    hlistAnimationLength = kBuiltinAnimationTicks;
+    menuHeight = kBuiltinMenuHeight;
+    menuDelay = kBuiltinMenuDelayTicks;
+    menuAnimationType = 0;
+    menuAnimationLength = kBuiltinAnimationTicks;
+    buttonAnimationType = 0;
+    buttonAnimationLength = kBuiltinAnimationTicks;
+    dottedRect = 0;
+    focusMode = 0;
+    focusFollowsMouse = true;
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) thickX[i] = thickY[i] = kAutomaticThickness;
+}
+
+// ---- Slots -----------------------------------------------------------------
+
+BITMAP* Skin::GetBitmap(int index) const { return InRange(index, kBitmapSlots) ? bitmaps[index] : nullptr; }
+
+const CursorEntry& Skin::GetCursor(int index) const
+{
+    return cursors[InRange(index, kCursorSlots) ? index : CURSOR_NORMAL];
+}
+
+Font* Skin::GetFont(int index) const { return fonts[InRange(index, kFontSlots) ? index : 0]; }
+
+SAMPLE* Skin::GetSample(int index) const { return InRange(index, kSampleSlots) ? samples[index] : nullptr; }
+
+void Skin::SetBitmap(BITMAP* bitmap, int index, bool copy)
+{
+    if (!InRange(index, kBitmapSlots)) return;
+    StoreInSlot(bitmaps[index], bitmapOwned[index], bitmap, copy, CopyBitmap, DestroyBitmap);
+}
+
+void Skin::SetCursor(BITMAP* bitmap, int index, bool copy, int focusX, int focusY)
+{
+    if (!InRange(index, kCursorSlots)) return;
+    CursorEntry& entry = cursors[index];
+    StoreInSlot(entry.image, cursorOwned[index], bitmap, copy, CopyBitmap, DestroyCursorImage);
+    if (entry.image) entry.focusX = focusX, entry.focusY = focusY;
+}
+
+void Skin::SetSample(SAMPLE* sample, int index, bool copy)
+{
+    if (!InRange(index, kSampleSlots)) return;
+    StoreInSlot(samples[index], sampleOwned[index], sample, copy, CopySample, DestroySample);
+}
+
+// Ownership passes with the call: a bitmap that has no slot to go to is destroyed.
+void Skin::AdoptBitmap(BITMAP* bitmap, int index)
+{
+    if (!InRange(index, kBitmapSlots)) {
+        if (bitmap) destroy_bitmap(bitmap);
+        return;
+    }
+    StoreInSlot(bitmaps[index], bitmapOwned[index], bitmap, false, CopyBitmap, DestroyBitmap);
+    bitmapOwned[index] = bitmap ? 1 : 0;
+}
+
+void Skin::ClearBitmaps()
+{
+    for (int i = 0; i < kBitmapSlots; ++i) ReleaseSlot(bitmaps[i], bitmapOwned[i], DestroyBitmap);
+}
+
+void Skin::ReleaseCursors()
+{
+    for (int i = 0; i < kCursorSlots; ++i) {
+        ReleaseSlot(cursors[i].image, cursorOwned[i], DestroyCursorImage);
+        cursors[i].focusX = cursors[i].focusY = 0;
+    }
+}
+
+void Skin::ReleaseSamples()
+{
+    for (int i = 0; i < kSampleSlots; ++i)
+        if (sampleOwned[i]) ReleaseSlot(samples[i], sampleOwned[i], DestroySample);
+}
+
+void Skin::SetCursorFocus(int index, int x, int y)
+{
+    if (!InRange(index, kCursorSlots)) return;
+    cursors[index].focusX = x;
+    cursors[index].focusY = y;
+}
+
+// ---- Single files into slots ----------------------------------------------
+
+namespace {
+
+// Regular files with any attributes; directories do not count.
+constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+
+Error CheckSlotFile(const char* file, int index, int slots)
+{
+    if (!InRange(index, slots)) return Error::WrongIndex;
+    if (!file || !file_exists(file, kAnyFile, nullptr)) return Error::FileNotFound;
+    return Error::None;
+}
+
+BITMAP* LoadPicture(const char* file)
+{
+    set_color_conversion(COLORCONV_TOTAL);
+    return load_bitmap(file, nullptr);
+}
+
+}  // namespace
+
+Error Skin::LoadBitmap(const char* file, int index)
+{
+    const Error check = CheckSlotFile(file, index, kBitmapSlots);
+    if (check != Error::None) return check;
+    BITMAP* bitmap = LoadPicture(file);
+    if (!bitmap) return Error::OutOfMemory;
+    AdoptBitmap(bitmap, index);
+    return Error::None;
+}
+
+Error Skin::LoadCursor(const char* file, int index)
+{
+    const Error check = CheckSlotFile(file, index, kCursorSlots);
+    if (check != Error::None) return check;
+    BITMAP* image = LoadPicture(file);
+    if (!image) return Error::OutOfMemory;
+    CursorEntry& entry = cursors[index];
+    StoreInSlot(entry.image, cursorOwned[index], image, false, CopyBitmap, DestroyCursorImage);
+    cursorOwned[index] = 1;
+    return Error::None;
+}
+
+Error Skin::LoadSample(const char* file, int index)
+{
+    const Error check = CheckSlotFile(file, index, kSampleSlots);
+    if (check != Error::None) return check;
+    SAMPLE* sample = load_sample(file);
+    if (!sample) return Error::OutOfMemory;
+    StoreInSlot(samples[index], sampleOwned[index], sample, false, CopySample, DestroySample);
+    sampleOwned[index] = 1;
+    return Error::None;
+}
+
+// ---- Fonts, pointer, sound -------------------------------------------------
+
+void Skin::SetFontFace(int index, FONT* face)
+{
+    if (InRange(index, kFontSlots)) fonts[index]->SetFace(face);
+}
+
+void Skin::SetFontFace(int index, ALFONT_FONT* face)
+{
+    if (InRange(index, kFontSlots)) fonts[index]->SetFace(face);
+}
+
+// An index outside the slots selects MOUSE_NORMAL's entry, as GetCursor does.
+void Skin::SelectCursor(int index)
+{
+    const CursorEntry& entry = GetCursor(index);
+    show_mouse(nullptr);
+    set_mouse_sprite(entry.image);
+    set_mouse_sprite_focus(entry.focusX, entry.focusY);
+    if (pointerShown) show_mouse(screen);
+}
+
+// An index outside the slots plays nothing.
+void Skin::PlaySample(int index)
+{
+    SAMPLE* sample = GetSample(index);
+    if (!sample) return;
+    stop_sample(sample);
+    play_sample(sample, sampleVolume, kFullPan, kNormalFrequency, 0);
+}
+
+// ---- Tint ------------------------------------------------------------------
+
+void Skin::Colorize(int color, int amount)
+{
+    Reload();
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i)
+        if (bitmaps[i]) TintBitmap(bitmaps[i], color, amount);
+    if (boxBackColor != kNoColor) boxBackColor = TintColor(boxBackColor, color, amount);
+    for (int Skin::*field : {&Skin::back, &Skin::deselect, &Skin::disable, &Skin::face, &Skin::focus,
+                             &Skin::fontface, &Skin::select, &Skin::shad1, &Skin::shad2, &Skin::sunken})
+        this->*field = TintColor(this->*field, color, amount);
+    for (int c = 0; c < TEXT_CLASS_COUNT; ++c)
+        for (int s = 0; s < TEXT_STATE_COUNT; ++s) {
+            fontColor[c][s] = TintColor(fontColor[c][s], color, amount);
+            if (shadowColor[c][s] != kNoColor) shadowColor[c][s] = TintColor(shadowColor[c][s], color, amount);
+        }
+}

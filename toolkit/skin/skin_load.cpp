@@ -1,0 +1,465 @@
+#include "toolkit/runtime/globals.h"
+#include "toolkit/runtime/text.h"
+#include "toolkit/skin/builtin.h"
+#include "toolkit/skin/datafile.h"
+#include "toolkit/skin/skin.h"
+#include "toolkit/skin/skin_keys.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// Reading a skin description file and the data files and fonts it names.
+
+namespace {
+
+// Paths are built in buffers of this size, terminator included.
+constexpr int kPathBytes = 2048;
+// The hot-spot text of a cursor file is read into a buffer of this size.
+constexpr int kHotSpotTextBytes = 4096;
+
+// Regular files with any attributes; directories do not count.
+constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+
+constexpr int kDefaultFontSize = 10;
+constexpr int kDefaultListBorder = 2;
+constexpr int kDefaultListRowHeight = 10;
+constexpr int kDefaultBoxOffX = 6;
+constexpr int kDefaultBoxOffY = 1;
+constexpr int kDefaultWinTextX = 10;
+constexpr int kDefaultWinTextY = 8;
+constexpr int kDefaultWinExitX = -22;
+constexpr int kDefaultWinButtonY = 6;
+constexpr int kDefaultWinMaxX = -40;
+constexpr int kDefaultWinMinX = -56;
+constexpr int kDefaultMenuHeight = -1;
+constexpr int kDefaultMenuDelayMs = 300;
+constexpr int kDefaultWallpaperStyle = 3;
+constexpr int kAutomaticThickness = -1;
+constexpr int kFocusStaysPut = 1;  // [Skin] focus value that stops focus following the mouse
+constexpr int kNoMenuDelay = -1;
+
+bool FileExists(const char* path) { return path && file_exists(path, kAnyFile, nullptr); }
+
+// ---- Configuration reading with ASCII names --------------------------------
+
+int ConfigInt(const char* section, const char* key, int defaultValue)
+{
+    return get_config_int(AsciiText(section), AsciiText(key), defaultValue);
+}
+
+// The value, or the default; copied before the converted default goes away.
+std::string ConfigString(const char* section, const char* key, const char* defaultValue)
+{
+    return get_config_string(AsciiText(section), AsciiText(key), AsciiText(defaultValue));
+}
+
+// Present keys only.
+bool ConfigValue(const char* section, const char* key, std::string& value)
+{
+    const char* text = get_config_string(AsciiText(section), AsciiText(key), nullptr);
+    if (!text) return false;
+    value = text;
+    return true;
+}
+
+int ConfigColor(const char* section, const char* key, const char* defaultValue)
+{
+    return ParseColor(ConfigString(section, key, defaultValue).c_str());
+}
+
+// ---- Time ------------------------------------------------------------------
+
+// Milliseconds per GUI clock tick, never below one.
+int TickMs() { return guiInterval > 0 ? guiInterval : 1; }
+
+// Lengths shorter than a tick round down to 0; none or negative becomes 1.
+int AnimationTicks(int milliseconds) { return milliseconds > 0 ? milliseconds / TickMs() : 1; }
+
+int MenuDelayTicks(int milliseconds) { return milliseconds >= 0 ? milliseconds / TickMs() : kNoMenuDelay; }
+
+// ---- Paths -----------------------------------------------------------------
+
+struct PathBuffer {
+    char text[kPathBytes];
+};
+
+// A file named in the description, relative to the skin's directory.
+PathBuffer InDirectory(const char* directory, const char* name)
+{
+    PathBuffer path;
+    append_filename(path.text, directory, name, sizeof path.text);
+    return path;
+}
+
+// Font folders of this platform, searched through for a file of the name.
+bool FindInFontFolders(const char* name, std::string& found)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME")) {
+        folders.push_back(fs::path(home) / ".fonts");
+        folders.push_back(fs::path(home) / ".local/share/fonts");
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (ustricmp(it->path().filename().c_str(), name) != 0) continue;
+            if (!FileExists(it->path().c_str())) continue;
+            found = it->path().string();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The system font folder: $WINDIR (or $windir) + "/fonts/" + name.
+bool FindInSystemFontFolder(const char* name, std::string& found)
+{
+    const char* windows = std::getenv("WINDIR");
+    if (!windows) windows = std::getenv("windir");
+    if (!windows) return false;
+    PathBuffer path;
+    ustrzcpy(path.text, sizeof path.text, windows);
+    ustrzcat(path.text, sizeof path.text, AsciiText("/fonts/"));
+    ustrzcat(path.text, sizeof path.text, name);
+    fix_filename_slashes(path.text);
+    if (!FileExists(path.text)) return false;
+    found = path.text;
+    return true;
+}
+
+// ---- Hot spots -------------------------------------------------------------
+
+// The numbers of a cursor file's "MOUSE_XY" text: the first ends at a comma
+// or space, every later one at a comma, space or semicolon. Missing numbers
+// read as 0.
+class HotSpots {
+public:
+    explicit HotSpots(const DATAFILE* text)
+    {
+        text_[0] = 0;
+        if (text && text->dat && text->size > 0) {
+            const size_t size = size_t(text->size) < sizeof text_ - 1 ? size_t(text->size) : sizeof text_ - 1;
+            std::memcpy(text_, text->dat, size);  // text objects carry no terminator
+            text_[size] = 0;
+        }
+    }
+    HotSpots(const HotSpots&) = delete;
+    HotSpots& operator=(const HotSpots&) = delete;
+
+    int Next()
+    {
+        const char* token = first_ ? ustrtok_r(text_, AsciiText(", "), &rest_)
+                                   : (rest_ ? ustrtok_r(nullptr, AsciiText(", ;"), &rest_) : nullptr);
+        first_ = false;
+        if (!token) rest_ = nullptr;
+        return token ? int(ustrtol(token, nullptr, 10)) : 0;
+    }
+
+private:
+    char text_[kHotSpotTextBytes];
+    char* rest_ = nullptr;
+    bool first_ = true;
+};
+
+// ---- Description-file tables ----------------------------------------------
+
+const char* const kTextClassSections[TEXT_CLASS_COUNT] = {
+    "BOX", "BUTTON", "CHECKBOX", "RADIO", "LIST", "HLIST", "WINDOW", "MENU", "TEXT", "PROGRESS", "HYPER", "TAB",
+};
+
+const char* const kFontKeys[TEXT_STATE_COUNT] = {"font1", "font2", "font3", "font4"};
+const char* const kFontColorKeys[TEXT_STATE_COUNT] = {"f_col1", "f_col2", "f_col3", "f_col4"};
+const char* const kShadowColorKeys[TEXT_STATE_COUNT] = {"s_col1", "s_col2", "s_col3", "s_col4"};
+const char* const kFontColorDefaults[TEXT_STATE_COUNT] = {"0,0,0", "0,0,0", "128,128,128", "0,0,0"};
+const char* const kNoColorText = "-1";
+
+// Where an element's tile sizes come from; null for none (stays automatic).
+struct ThicknessKeys {
+    const char* widthSection;
+    const char* widthKey;
+    const char* heightSection;
+    const char* heightKey;
+};
+
+const char* const kX = "thick_x";
+const char* const kY = "thick_y";
+
+// A vertical progress bar is described as a horizontal one: its width comes
+// from thick_y and its height from thick_x.
+const ThicknessKeys kThicknessKeys[SKIN_BITMAP_COUNT] = {
+    {"BOX", kX, "BOX", kY},                            // BOX
+    {"BOX_SHADDOW", kX, "BOX_SHADDOW", kY},            // BOX_SHADDOW
+    {"BUTTON", kX, "BUTTON", kY},                      // BUTTON
+    {nullptr, nullptr, nullptr, nullptr},              // CHECKBOX
+    {"CLEAR_BACK", kX, "CLEAR_BACK", kY},              // CLEAR_BACK
+    {nullptr, nullptr, nullptr, nullptr},              // HLIST_BUTTON
+    {"HLIST", kX, "HLIST", kY},                        // HLIST_PANEL
+    {"SLIDER", kX, nullptr, nullptr},                  // HSLIDER_BACK
+    {nullptr, nullptr, nullptr, nullptr},              // HSLIDER_GRIP
+    {nullptr, nullptr, nullptr, nullptr},              // ICONEXIT
+    {nullptr, nullptr, nullptr, nullptr},              // ICONMAX
+    {nullptr, nullptr, nullptr, nullptr},              // ICONMIN
+    {nullptr, nullptr, nullptr, nullptr},              // ICONRESTORE
+    {"LIST", kX, "LIST", kY},                          // LIST
+    {"MENU_BACK", kX, "MENU_BACK", kY},                // MENU_BACK
+    {"MENU_BUTTON", kX, "MENU_BUTTON", kY},            // MENU_BUTTON
+    {"MENU_ITEM", kX, "MENU_ITEM", kY},                // MENU_ITEM
+    {"PANEL_GROOVE", kX, "PANEL_GROOVE", kY},          // PANEL_GROOVE
+    {"PANEL_RAISED", kX, "PANEL_RAISED", kY},          // PANEL_RAISED
+    {"PANEL_RIDGE", kX, "PANEL_RIDGE", kY},            // PANEL_RIDGE
+    {"PANEL_SUNKEN", kX, "PANEL_SUNKEN", kY},          // PANEL_SUNKEN
+    {"HPROGRESS", kX, "HPROGRESS", kY},                // PROGRESSH
+    {"VPROGRESS", kY, "VPROGRESS", kX},                // PROGRESSV
+    {nullptr, nullptr, nullptr, nullptr},              // RADIO
+    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_ARROWS
+    {"SCROLLER", kX, nullptr, nullptr},                // SCROLL_HBACK
+    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_HGRIP
+    {nullptr, nullptr, "SCROLLER", kY},                // SCROLL_VBACK
+    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_VGRIP
+    {"SEPARATOR", kX, nullptr, nullptr},               // SEPARATORH
+    {nullptr, nullptr, "SEPARATOR", kY},               // SEPARATORV
+    {"TAB_BUTTON", kX, "TAB_BUTTON", kY},              // TAB_BUTTON
+    {"TAB_WINDOW", kX, "TAB_WINDOW", kY},              // TAB_WINDOW
+    {nullptr, nullptr, "SLIDER", kY},                  // VSLIDER_BACK
+    {nullptr, nullptr, nullptr, nullptr},              // VSLIDER_GRIP
+    {"WINBOTTOM", kX, nullptr, nullptr},               // WINBOTTOM
+    {"WINDOW", kX, "WINDOW", kY},                      // WINDOW
+    {"WINGRIP", kX, nullptr, nullptr},                 // WINGRIP
+    {nullptr, nullptr, "WINLEFT", kY},                 // WINLEFT
+    {nullptr, nullptr, "WINRIGHT", kY},                // WINRIGHT
+    {"WINTEXT", kX, nullptr, nullptr},                 // WINTEXT
+    {"WINTOP", kX, nullptr, nullptr},                  // WINTOP
+};
+
+int Thickness(const char* section, const char* key)
+{
+    return section ? ConfigInt(section, key, kAutomaticThickness) : kAutomaticThickness;
+}
+
+// An object of the expected type, or null: a wrongly typed object of the
+// right name is treated as missing rather than misread.
+DATAFILE* FindObject(const Datafile& data, const char* name, int type)
+{
+    DATAFILE* object = data.Find(AsciiText(name));
+    return object && object->type == type ? object : nullptr;
+}
+
+Error Worse(Error current, Error next) { return next != Error::None ? next : current; }
+
+}  // namespace
+
+// ---- Load ------------------------------------------------------------------
+
+Error Skin::Load(const char* path)
+{
+    if (!path) return Error::None;
+    if (!FileExists(path)) return Error::NoSkinDescription;
+    set_config_file(path);
+    Reset();
+    if (path != skinFile) {  // Reload passes skinFile itself
+        char* copy = Checked(static_cast<char*>(std::malloc(std::strlen(path) + 1)));
+        std::strcpy(copy, path);
+        std::free(skinFile);
+        skinFile = copy;
+    }
+    char directory[kPathBytes];
+    replace_filename(directory, skinFile, AsciiText(""), sizeof directory);
+
+    Error result = Error::None;
+    std::string name;
+    const bool hasBitmapFile = ConfigValue("Skin", "main_data", name);
+    if (hasBitmapFile) {
+        const PathBuffer file = InDirectory(directory, name.c_str());
+        if (screen && bitmap_color_depth(screen) == 8) {
+            const Error palette = LoadPaletteFile(file.text);
+            if (palette != Error::None) return palette;
+        }
+        result = LoadBitmapFile(file.text);
+    }
+    ReadColors();
+    if (!hasBitmapFile) result = Worse(result, BuildBuiltinBitmaps(*this));
+
+    ReleaseCursors();
+    if (ConfigValue("Skin", "cursors", name))
+        result = Worse(result, LoadCursorFile(InDirectory(directory, name.c_str()).text));
+    ReleaseSamples();
+    if (ConfigValue("Skin", "sounds", name))
+        result = Worse(result, LoadSoundFile(InDirectory(directory, name.c_str()).text));
+
+    ReadFonts(directory);
+    ReadTextStyles();
+    ReadMetrics();
+    ReadThickness();
+    return result;
+}
+
+// ---- Data files ------------------------------------------------------------
+
+Error Skin::LoadPaletteFile(const char* path)
+{
+    if (!FileExists(path)) return Error::NoSkinData;
+    Datafile data(path);
+    if (!data) return Error::NoSkinData;
+    if (DATAFILE* palette = FindObject(data, "XTRA_PALETTE", DAT_PALETTE))
+        set_palette(static_cast<RGB*>(palette->dat));
+    return Error::None;
+}
+
+// Elements the file lacks keep the built-in pictures, drawn in the colours
+// in force now (the built-in ones, as Load has just reset).
+Error Skin::LoadBitmapFile(const char* path)
+{
+    if (!FileExists(path)) return Error::NoSkinData;
+    if (BuildBuiltinBitmaps(*this) != Error::None) return Error::OutOfMemory;
+    set_color_conversion(COLORCONV_TOTAL);
+    Datafile data(path);
+    if (!data) return Error::NoSkinData;
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
+        DATAFILE* object = FindObject(data, kSkinBitmapNames[i], DAT_BITMAP);
+        if (!object) continue;
+        SetBitmap(static_cast<BITMAP*>(object->dat), i, true);
+        if (!bitmaps[i]) return Error::OutOfMemory;
+    }
+    return Error::None;
+}
+
+// Hot-spot pairs go to the cursors the file holds, in table order.
+Error Skin::LoadCursorFile(const char* path)
+{
+    if (!FileExists(path)) return Error::NoSkinData;
+    ReleaseCursors();
+    set_color_conversion(COLORCONV_TOTAL);
+    Datafile data(path);
+    if (!data) return Error::NoSkinData;
+    HotSpots hotSpots(data.Find(AsciiText("MOUSE_XY")));
+    for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
+        DATAFILE* object = FindObject(data, kSkinCursorNames[i], DAT_BITMAP);
+        if (!object) continue;
+        const int x = hotSpots.Next();
+        const int y = hotSpots.Next();
+        SetCursor(static_cast<BITMAP*>(object->dat), i, true, x, y);
+        if (!cursors[i].image) return Error::OutOfMemory;
+    }
+    return Error::None;
+}
+
+Error Skin::LoadSoundFile(const char* path)
+{
+    if (!FileExists(path)) return Error::NoSkinData;
+    ReleaseSamples();
+    Datafile data(path);
+    if (!data) return Error::NoSkinData;
+    for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) {
+        DATAFILE* object = FindObject(data, kSkinSampleNames[i], DAT_SAMPLE);
+        if (!object) continue;
+        SetSample(static_cast<SAMPLE*>(object->dat), i, true);
+        if (!samples[i]) return Error::OutOfMemory;
+    }
+    return Error::None;
+}
+
+// ---- Fonts -----------------------------------------------------------------
+
+void Skin::LoadFontSlot(const char* path, int index, int size)
+{
+    if (index < 0 || index >= kFontSlots || !path) return;
+    std::string file;
+    if (FileExists(path))
+        file = path;
+    else if (!FindInSystemFontFolder(get_filename(path), file) && !FindInFontFolders(get_filename(path), file))
+        return;
+    fonts[index]->Load(file.c_str());
+    fonts[index]->SetSize(size);
+}
+
+void Skin::ReadFonts(const char* directory)
+{
+    for (int i = 0; i < kSkinFontSlots; ++i) {
+        char section[] = "FONT0";
+        section[4] = char('0' + i);
+        const std::string file = ConfigString(section, "file", "none");
+        const int size = ConfigInt(section, "size", kDefaultFontSize);
+        LoadFontSlot(InDirectory(directory, file.c_str()).text, i, size);
+    }
+}
+
+// ---- Colours, text styles, metrics ----------------------------------------
+
+void Skin::ReadColors()
+{
+    for (const ColorKey& color : kColorKeys) this->*color.field = ConfigColor("COLORS", color.key, color.defaultValue);
+}
+
+// BOX has one font key and two colour pairs, for Normal and Disabled; the
+// other classes have all four states.
+void Skin::ReadTextStyles()
+{
+    const char* box = kTextClassSections[TC_BOX];
+    boxOffX = ConfigInt(box, "off_x", kDefaultBoxOffX);
+    boxOffY = ConfigInt(box, "off_y", kDefaultBoxOffY);
+    boxBackColor = ConfigColor(box, "backcolor", "222,222,222");
+    boxAlignment = ConfigInt(box, "alignment", 0);
+    fontIndex[TC_BOX][TS_NORMAL] = ConfigInt(box, "font1", 0);
+    fontColor[TC_BOX][TS_NORMAL] = ConfigColor(box, "f_col1", "32,32,32");
+    fontColor[TC_BOX][TS_DISABLED] = ConfigColor(box, "f_col2", "128,128,128");
+    shadowColor[TC_BOX][TS_NORMAL] = ConfigColor(box, "s_col1", kNoColorText);
+    shadowColor[TC_BOX][TS_DISABLED] = ConfigColor(box, "s_col2", "255,255,255");
+
+    for (int c = TC_BOX + 1; c < TEXT_CLASS_COUNT; ++c)
+        for (int s = 0; s < TEXT_STATE_COUNT; ++s) {
+            const char* section = kTextClassSections[c];
+            fontIndex[c][s] = ConfigInt(section, kFontKeys[s], 0);
+            fontColor[c][s] = ConfigColor(section, kFontColorKeys[s], kFontColorDefaults[s]);
+            shadowColor[c][s] = ConfigColor(section, kShadowColorKeys[s], kNoColorText);
+        }
+}
+
+void Skin::ReadMetrics()
+{
+    listBorderLeft = ConfigInt("LIST", "border_left", kDefaultListBorder);
+    listBorderRight = ConfigInt("LIST", "border_right", kDefaultListBorder);
+    listBorderTop = ConfigInt("LIST", "border_top", kDefaultListBorder);
+    listBorderBottom = ConfigInt("LIST", "border_bottom", kDefaultListBorder);
+    listRowHeight = ConfigInt("LIST", "row_height", kDefaultListRowHeight);
+
+    hlistAnimationType = ConfigInt("HLIST", "animation_type", 0);
+    hlistAnimationLength = AnimationTicks(ConfigInt("HLIST", "animation_length", 0));
+
+    winTextX = ConfigInt("WINDOW", "text_x", kDefaultWinTextX);
+    winTextY = ConfigInt("WINDOW", "text_y", kDefaultWinTextY);
+    winAlignment = ConfigInt("WINDOW", "alignment", 0);
+    winExitX = ConfigInt("WINDOW", "exit_x", kDefaultWinExitX);
+    winExitY = ConfigInt("WINDOW", "exit_y", kDefaultWinButtonY);
+    winMaxX = ConfigInt("WINDOW", "max_x", kDefaultWinMaxX);
+    winMaxY = ConfigInt("WINDOW", "max_y", kDefaultWinButtonY);
+    winMinX = ConfigInt("WINDOW", "min_x", kDefaultWinMinX);
+    winMinY = ConfigInt("WINDOW", "min_y", kDefaultWinButtonY);
+
+    menuHeight = ConfigInt("MENU", "height", kDefaultMenuHeight);
+    menuDelay = MenuDelayTicks(ConfigInt("MENU", "delay", kDefaultMenuDelayMs));
+    menuAnimationType = ConfigInt("MENU", "animation_type", 0);
+    menuAnimationLength = AnimationTicks(ConfigInt("MENU", "animation_length", 0));
+
+    buttonAnimationType = ConfigInt("BUTTON", "animation_type", 0);
+    buttonAnimationLength = AnimationTicks(ConfigInt("BUTTON", "animation_length", 0));
+
+    focusMode = ConfigInt("Skin", "focus", 0);
+    focusFollowsMouse = focusMode != kFocusStaysPut;
+    dottedRect = ConfigInt("Skin", "dotted_rect", 0);
+    wallpaperStyle = ConfigInt("CLEAR_BACK", "wallpaper_style", kDefaultWallpaperStyle);
+}
+
+void Skin::ReadThickness()
+{
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
+        const ThicknessKeys& keys = kThicknessKeys[i];
+        thickX[i] = Thickness(keys.widthSection, keys.widthKey);
+        thickY[i] = Thickness(keys.heightSection, keys.heightKey);
+    }
+}
