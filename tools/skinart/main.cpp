@@ -1,0 +1,74 @@
+// Draws the default skin's pictures and cursors as 24-bit BMP files, named
+// after their data-file objects, plus the cursors' hot-spot text "MOUSE_XY".
+//
+//   skinart <element directory> <cursor directory>
+
+#include "cursors.h"
+#include "elements.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kArtDepth = 24;
+constexpr const char* kHotSpotFile = "MOUSE_XY";
+
+bool Fail(const std::string& message) {
+    std::fprintf(stderr, "skinart: %s\n", message.c_str());
+    return false;
+}
+
+bool WriteElements(const std::string& directory) {
+    for (const skinart::Element& element : skinart::SkinElements()) {
+        const skinart::Canvas picture = element.draw();
+        if (!picture.Bitmap()) return Fail(std::string("cannot create ") + element.name);
+        // The controls cut every element into equal cells.
+        if (picture.Width() % element.columns != 0 || picture.Height() % element.rows != 0) {
+            return Fail(std::string(element.name) + " does not divide into its cells");
+        }
+        const std::string path = directory + "/" + element.name + ".bmp";
+        if (!picture.Save(path)) return Fail("cannot write " + path);
+    }
+    return true;
+}
+
+bool WriteCursors(const std::string& directory) {
+    const auto& cursors = skinart::SkinCursors();
+    for (const skinart::Cursor& cursor : cursors) {
+        const skinart::Canvas picture = cursor.draw();
+        if (!picture.Bitmap()) return Fail(std::string("cannot create ") + cursor.name);
+        if (cursor.hotX >= picture.Width() || cursor.hotY >= picture.Height()) {
+            return Fail(std::string(cursor.name) + " has its hot spot outside the picture");
+        }
+        const std::string path = directory + "/" + cursor.name + ".bmp";
+        if (!picture.Save(path)) return Fail("cannot write " + path);
+    }
+    const std::string path = directory + "/" + kHotSpotFile;
+    std::ofstream text(path, std::ios::binary);
+    text << skinart::HotSpotText(cursors);
+    return text.good() || Fail("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: skinart <element directory> <cursor directory>\n");
+        return 2;
+    }
+    // Memory bitmaps need no display.
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "skinart: cannot start Allegro\n");
+        return 1;
+    }
+    set_color_depth(kArtDepth);
+    const bool ok = WriteElements(argv[1]) && WriteCursors(argv[2]);
+    allegro_exit();
+    return ok ? 0 : 1;
+}
