@@ -3,7 +3,6 @@
 #include "fontlib/face.h"
 
 #include FT_BITMAP_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <climits>
@@ -22,7 +21,7 @@ constexpr FT_ULong kSymbolCharBase = 0xF000;
 constexpr int kFullCoverage = 255;
 constexpr int kBitsPerByte = 8;
 
-FT_Library theLibrary = nullptr;
+std::shared_ptr<Library> theLibrary;  // while the library is up
 
 // 26.6 fixed point to whole pixels.
 int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
@@ -129,7 +128,7 @@ void CopyGray(const FT_Bitmap& bitmap, int levels, Glyph& glyph)
     }
 }
 
-void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph)
+void CopyCoverage(FT_Library library, const FT_Bitmap& bitmap, Glyph& glyph)
 {
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
@@ -143,15 +142,15 @@ void CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph)
         // Rarer layouts (2 or 4 bits per pixel, colour) go through FreeType's converter.
         FT_Bitmap converted;
         FT_Bitmap_Init(&converted);
-        if (FT_Bitmap_Convert(Library(), &bitmap, &converted, 1) == 0 && converted.width == bitmap.width &&
+        if (FT_Bitmap_Convert(library, &bitmap, &converted, 1) == 0 && converted.width == bitmap.width &&
             converted.rows == bitmap.rows) {
             CopyGray(converted, converted.num_grays, glyph);
         }
-        FT_Bitmap_Done(Library(), &converted);
+        FT_Bitmap_Done(library, &converted);
     }
 }
 
-Glyph RenderGlyph(FT_Face face, FT_UInt index)
+Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
 {
     Glyph glyph;
     // A glyph the face cannot render shows as its missing-glyph box instead.
@@ -164,19 +163,17 @@ Glyph RenderGlyph(FT_Face face, FT_UInt index)
     glyph.advance = RoundPixels(slot->advance.x);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
-    if (slot->format == FT_GLYPH_FORMAT_BITMAP) CopyCoverage(slot->bitmap, glyph);
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) CopyCoverage(library, slot->bitmap, glyph);
     return glyph;
 }
 
 }  // namespace
 
-FT_Library Library() { return theLibrary; }
-
 const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
 {
     GlyphSet& set = *f->current;
     if (!set.rendered[c]) {
-        set.glyphs[c] = RenderGlyph(f->face, f->charIndex[c]);
+        set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c]);
         set.rendered[c] = true;
     }
     return set.glyphs[c];
@@ -204,31 +201,27 @@ using namespace fontlib;
 int alfont_init()
 {
     if (theLibrary) return ALFONT_OK;
-    return FT_Init_FreeType(&theLibrary) == 0 ? ALFONT_OK : ALFONT_ERROR;
+    auto library = std::make_shared<Library>();
+    if (FT_Init_FreeType(&library->handle) != 0) return ALFONT_ERROR;
+    theLibrary = std::move(library);
+    return ALFONT_OK;
 }
 
-// Faces still loaded keep their own reference to the library, so they stay
-// usable and can be destroyed later.
-void alfont_exit()
-{
-    if (!theLibrary) return;
-    FT_Done_FreeType(theLibrary);
-    theLibrary = nullptr;
-}
+// Faces still loaded keep the library alive until they are destroyed.
+void alfont_exit() { theLibrary.reset(); }
 
 ALFONT_FONT* alfont_load_font(const char* path)
 {
     if (!theLibrary || !path) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(theLibrary, path, 0, &face) != 0) return nullptr;
-    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) {
-        FT_Done_Face(face);
-        return nullptr;
-    }
+    if (FT_New_Face(theLibrary->handle, path, 0, &face) != 0) return nullptr;
     auto* f = new ALFONT_FONT;
-    FT_Reference_Library(theLibrary);
     f->library = theLibrary;
     f->face = face;
+    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) {
+        delete f;
+        return nullptr;
+    }
     MapCharacters(f);
     ListFixedSizes(f);
     if (alfont_set_font_size(f, kDefaultPixelSize) != ALFONT_OK) {
@@ -238,14 +231,7 @@ ALFONT_FONT* alfont_load_font(const char* path)
     return f;
 }
 
-void alfont_destroy_font(ALFONT_FONT* f)
-{
-    if (!f) return;
-    FT_Library library = f->library;
-    FT_Done_Face(f->face);
-    delete f;
-    FT_Done_FreeType(library);
-}
+void alfont_destroy_font(ALFONT_FONT* f) { delete f; }
 
 int alfont_set_font_size(ALFONT_FONT* f, int height)
 {

@@ -44,10 +44,33 @@ struct GlyphSet {
     int Height() const { return ascender + descender; }
 };
 
+// The FreeType library, shared by the library's start and every face loaded
+// from it: faces stay usable after alfont_exit until they are destroyed.
+class Library {
+public:
+    Library() = default;
+    ~Library()
+    {
+        if (handle) FT_Done_FreeType(handle);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    FT_Library handle = nullptr;
+};
+
 }  // namespace fontlib
 
 struct ALFONT_FONT {
-    FT_Library library = nullptr;  // referenced by this face, released after it
+    ALFONT_FONT() = default;
+    ~ALFONT_FONT()
+    {
+        if (face) FT_Done_Face(face);
+    }
+    ALFONT_FONT(const ALFONT_FONT&) = delete;
+    ALFONT_FONT& operator=(const ALFONT_FONT&) = delete;
+
+    std::shared_ptr<fontlib::Library> library;  // outlives the face
     FT_Face face = nullptr;
     FT_UInt charIndex[fontlib::kCharCount] = {};
     std::vector<int> fixedSizes;
@@ -59,8 +82,6 @@ struct ALFONT_FONT {
 
 namespace fontlib {
 
-// The library handle while the library is up, else null.
-FT_Library Library();
 
 // The glyph of a character at the face's current size.
 const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c);

@@ -2,6 +2,7 @@
 
 #include "toolkit/runtime/text.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace {
@@ -10,8 +11,19 @@ namespace {
 constexpr int kPrintfBufferSize = 512;
 // Longest path handed to the font library, terminator included.
 constexpr int kAsciiPathSize = 2048;
-// GRX font files begin with this big-endian 32-bit value.
+// GRX font files: a header, then the widths of the characters of a
+// proportional font, then each glyph's rows of whole bytes. The magic is
+// stored little-endian (bytes 14 02 59 19); the other byte order is taken
+// for GRX too and left to the GRX loader to judge.
 constexpr long kGrxMagic = 0x19590214;
+constexpr long kGrxMagicSwapped = 0x14025919;
+constexpr int kGrxNameBytes = 32;  // font name and family after the numbers
+// BIOS fonts hold 256 glyphs of 8 pixels' width, 8 or 16 rows of one byte.
+constexpr long kBiosGlyphs = 256;
+constexpr long kBiosShortRows = 8;
+constexpr long kBiosTallRows = 16;
+constexpr int kBitsPerByte = 8;
+constexpr int kCopyChunk = 4096;
 
 FONT* AsFont(void* handle) { return static_cast<FONT*>(handle); }
 ALFONT_FONT* AsFace(void* handle) { return static_cast<ALFONT_FONT*>(handle); }
@@ -21,13 +33,88 @@ bool HasExtension(const char* path, const char* ascii)
     return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
 }
 
+// A file opened for reading, closed when it goes.
+class ReadFile {
+public:
+    explicit ReadFile(const char* path) : file_(pack_fopen(path, F_READ)) {}
+    ~ReadFile()
+    {
+        if (file_) pack_fclose(file_);
+    }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    PACKFILE* get() const { return file_; }
+
+private:
+    PACKFILE* file_;
+};
+
+// Reads on until `count` more bytes have come, or the file ends first.
+bool HasBytes(PACKFILE* file, long count)
+{
+    char chunk[kCopyChunk];
+    while (count > 0) {
+        const long n = pack_fread(chunk, static_cast<long>(std::min<long>(count, sizeof chunk)), file);
+        if (n <= 0) return false;
+        count -= n;
+    }
+    return true;
+}
+
+long FileBytes(const char* path, long limit)
+{
+    ReadFile file(path);
+    if (!file.get()) return 0;
+    char chunk[kCopyChunk];
+    long total = 0;
+    long n = 0;
+    while (total <= limit && (n = pack_fread(chunk, sizeof chunk, file.get())) > 0) total += n;
+    return total;
+}
+
 bool BeginsWithGrxMagic(const char* path)
 {
-    PACKFILE* file = pack_fopen(path, F_READ);
-    if (!file) return false;
-    const bool magic = pack_mgetl(file) == kGrxMagic;
-    pack_fclose(file);
-    return magic;
+    ReadFile file(path);
+    if (!file.get()) return false;
+    const long first = pack_mgetl(file.get());
+    return first == kGrxMagic || first == kGrxMagicSwapped;
+}
+
+long GlyphBytes(long width, long rows) { return (width + kBitsPerByte - 1) / kBitsPerByte * rows; }
+
+// The GRX loader takes a cut file at its word: only whole files reach it.
+bool IsWholeGrxFile(const char* path)
+{
+    ReadFile file(path);
+    PACKFILE* in = file.get();
+    if (!in || !HasBytes(in, 2 * 4)) return false;  // magic and bitmap size
+    const long width = pack_igetw(in);
+    const long rows = pack_igetw(in);
+    const long first = pack_igetw(in);
+    const long last = pack_igetw(in);
+    const long fixed = pack_igetw(in);
+    if (!HasBytes(in, 3 * 2 + kGrxNameBytes)) return false;  // reserved, baseline, underline, names
+    if (width < 0 || rows <= 0 || first < 0 || last < first) return false;
+    long body = 0;
+    for (long c = first; c <= last; ++c) {
+        long glyphWidth = width;
+        if (!fixed && (glyphWidth = pack_igetw(in)) < 0) return false;
+        body += GlyphBytes(glyphWidth, rows);
+    }
+    return HasBytes(in, body);
+}
+
+// A BIOS font is exactly 256 glyphs of 8 or (unless only 8 is allowed) 16 rows.
+bool IsBiosFile(const char* path, bool tallAllowed)
+{
+    const long bytes = FileBytes(path, kBiosGlyphs * kBiosTallRows);
+    return bytes == kBiosGlyphs * kBiosShortRows || (tallAllowed && bytes == kBiosGlyphs * kBiosTallRows);
+}
+
+FONT* LoadFnt(const char* path)
+{
+    if (BeginsWithGrxMagic(path)) return IsWholeGrxFile(path) ? load_grx_font(path, nullptr, nullptr) : nullptr;
+    return IsBiosFile(path, true) ? load_bios_font(path, nullptr, nullptr) : nullptr;
 }
 
 // The Allegro loaders, by extension; null for anything they do not handle.
@@ -39,19 +126,17 @@ FONT* LoadAllegroFont(const char* path, bool& handled)
         return load_bitmap_font(path, nullptr, nullptr);
     }
     if (HasExtension(path, "txt")) return load_txt_font(path, nullptr, nullptr);
-    if (HasExtension(path, "itf")) return load_bios_font(path, nullptr, nullptr);
-    if (HasExtension(path, "fnt")) {
-        return BeginsWithGrxMagic(path) ? load_grx_font(path, nullptr, nullptr) : load_bios_font(path, nullptr, nullptr);
-    }
+    if (HasExtension(path, "itf")) return IsBiosFile(path, false) ? load_bios_font(path, nullptr, nullptr) : nullptr;
+    if (HasExtension(path, "fnt")) return LoadFnt(path);
     handled = false;
     return nullptr;
 }
 
 ALFONT_FONT* LoadFace(const char* path)
 {
-    char ascii[kAsciiPathSize];
-    uconvert(path, U_CURRENT, ascii, U_ASCII, sizeof ascii);
-    return alfont_load_font(ascii);
+    // uconvert hands back the path itself when it is already plain ASCII.
+    char buffer[kAsciiPathSize];
+    return alfont_load_font(uconvert(path, U_CURRENT, buffer, U_ASCII, sizeof buffer));
 }
 
 // A formatted text, cut to the buffer.

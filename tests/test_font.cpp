@@ -1,0 +1,472 @@
+// The font library (faces, sizes, plain and anti-aliased output, clipping)
+// and the Font slot object over it and Allegro's own fonts.
+#include "fontlib/alfont.h"
+#include "support/allegro_env.h"
+#include "toolkit/skin/font.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The library is up for the whole program, as the toolkit keeps it.
+class FontLibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(ALFONT_OK, alfont_init()); }
+    void TearDown() override { alfont_exit(); }
+};
+[[maybe_unused]] auto* const fontEnvironment = ::testing::AddGlobalTestEnvironment(new FontLibraryEnvironment);
+
+using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
+using FacePtr = std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)>;
+
+BitmapPtr MakeBitmap(int depth, int w, int h, int fill)
+{
+    BitmapPtr bmp(create_bitmap_ex(depth, w, h), destroy_bitmap);
+    if (bmp) clear_to_color(bmp.get(), fill);
+    return bmp;
+}
+
+FacePtr LoadFace(const std::string& path) { return FacePtr(alfont_load_font(path.c_str()), alfont_destroy_font); }
+
+std::set<int> ColorsIn(BITMAP* bmp)
+{
+    std::set<int> colors;
+    for (int y = 0; y < bmp->h; ++y) {
+        for (int x = 0; x < bmp->w; ++x) colors.insert(getpixel(bmp, x, y));
+    }
+    return colors;
+}
+
+// A tiny bitmap face: one 8-pixel strike, ascent 6, descent 2, with "A"
+// and a default glyph.
+std::string WriteBdf(const std::string& dir)
+{
+    const std::string path = dir + "/tiny.bdf";
+    testenv::WriteFile(path,
+                       "STARTFONT 2.1\n"
+                       "FONT -test-tiny-medium-r-normal--8-80-75-75-c-60-iso10646-1\n"
+                       "SIZE 8 75 75\n"
+                       "FONTBOUNDINGBOX 6 8 0 -2\n"
+                       "STARTPROPERTIES 5\n"
+                       "PIXEL_SIZE 8\n"
+                       "FONT_ASCENT 6\n"
+                       "FONT_DESCENT 2\n"
+                       "CHARSET_REGISTRY \"ISO10646\"\n"
+                       "CHARSET_ENCODING \"1\"\n"
+                       "ENDPROPERTIES\n"
+                       "CHARS 2\n"
+                       "STARTCHAR box\nENCODING 0\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 5 6 0 0\nBITMAP\n"
+                       "F8\n88\n88\n88\n88\nF8\nENDCHAR\n"
+                       "STARTCHAR A\nENCODING 65\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 5 6 0 0\nBITMAP\n"
+                       "20\n50\n88\nF8\n88\n88\nENDCHAR\n"
+                       "ENDFONT\n");
+    return path;
+}
+
+TEST(FontLibrary, TrueTypeFaceIsScalableAndMeasures)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(1, alfont_is_scalable_font(face.get()));
+    EXPECT_EQ(0, alfont_is_fixed_font(face.get()));
+    EXPECT_GT(alfont_text_height(face.get()), 0) << "usable before any size is set";
+
+    ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 11));
+    const int small = alfont_text_height(face.get());
+    const int shortText = alfont_text_length(face.get(), "Hello");
+    ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 22));
+    const int large = alfont_text_height(face.get());
+    EXPECT_GE(small, 11);
+    EXPECT_LE(small, 15);
+    EXPECT_NEAR(2 * small, large, 2);
+    EXPECT_GT(alfont_text_length(face.get(), "Hello"), shortText);
+
+    EXPECT_EQ(ALFONT_ERROR, alfont_set_font_size(face.get(), 0));
+    EXPECT_EQ(ALFONT_ERROR, alfont_set_font_size(face.get(), -3));
+    EXPECT_EQ(large, alfont_text_height(face.get())) << "a refused size changes nothing";
+
+    const int word = alfont_text_length(face.get(), "Hello");
+    EXPECT_GT(alfont_text_length(face.get(), "Hello, world"), word);
+    EXPECT_EQ(0, alfont_text_length(face.get(), ""));
+    alfont_set_char_extra_spacing(face.get(), 3);
+    EXPECT_EQ(3, alfont_get_char_extra_spacing(face.get()));
+    EXPECT_EQ(word + 3 * 4, alfont_text_length(face.get(), "Hello")) << "spacing goes between the five letters";
+}
+
+TEST(FontLibrary, UnreadableFilesLoadNothing)
+{
+    const std::string dir = testenv::TempDir("font_garbage");
+    testenv::WriteFile(dir + "/garbage.ttf", std::string(500, 'x'));
+    testenv::WriteFile(dir + "/empty.ttf", "");
+    EXPECT_FALSE(LoadFace(dir + "/garbage.ttf"));
+    EXPECT_FALSE(LoadFace(dir + "/empty.ttf"));
+    EXPECT_FALSE(LoadFace(dir + "/missing.ttf"));
+}
+
+TEST(FontLibrary, FacesOutliveTheLibrary)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    alfont_exit();
+    EXPECT_FALSE(LoadFace(kDejaVu)) << "nothing loads while the library is down";
+    EXPECT_GT(alfont_text_length(face.get(), "still here"), 0);
+    face.reset();
+    ASSERT_EQ(ALFONT_OK, alfont_init());
+}
+
+// Plain output writes only the colour; anti-aliased output blends, leaving
+// colours between the text's and the background's.
+class FontOutput : public ::testing::TestWithParam<int> {};
+
+TEST_P(FontOutput, PlainWritesOnlyTheColourAndBlendedMixes)
+{
+    const int depth = GetParam();
+    if (depth == 8) select_palette(default_palette);
+    const int black = makecol_depth(depth, 0, 0, 0);
+    const int white = makecol_depth(depth, 255, 255, 255);
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    alfont_set_font_size(face.get(), 14);
+
+    BitmapPtr plain = MakeBitmap(depth, 90, 30, black);
+    BitmapPtr blended = MakeBitmap(depth, 90, 30, black);
+    alfont_textout_ex(plain.get(), face.get(), "Wog&", 4, 4, white, -1);
+    alfont_textout_aa_ex(blended.get(), face.get(), "Wog&", 4, 4, white, -1);
+
+    EXPECT_EQ((std::set<int>{black, white}), ColorsIn(plain.get()));
+    const std::set<int> mixed = ColorsIn(blended.get());
+    EXPECT_TRUE(mixed.count(white));
+    EXPECT_GE(mixed.size(), 4u) << "in-between colours along the edges";
+    if (depth == 8) unselect_palette();
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FontOutput, ::testing::Values(8, 15, 16, 24, 32));
+
+TEST(FontLibrary, BackgroundFillsTheTextBoxForEachAlignment)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    alfont_set_font_size(face.get(), 12);
+    const int black = makecol(0, 0, 0);
+    const int red = makecol(255, 0, 0);
+    const char* text = "Box";
+    const int length = alfont_text_length(face.get(), text);
+    const int height = alfont_text_height(face.get());
+
+    using Draw = void (*)(BITMAP*, ALFONT_FONT*, const char*, int, int, int, int);
+    const struct {
+        Draw draw;
+        int left;
+    } cases[] = {
+        {alfont_textout_ex, 50},
+        {alfont_textout_aa_ex, 50},
+        {alfont_textout_centre_ex, 50 - length / 2},
+        {alfont_textout_centre_aa_ex, 50 - length / 2},
+        {alfont_textout_right_ex, 50 - length},
+        {alfont_textout_right_aa_ex, 50 - length},
+    };
+    for (const auto& c : cases) {
+        BitmapPtr bmp = MakeBitmap(16, 100, 40, black);
+        c.draw(bmp.get(), face.get(), text, 50, 10, makecol(255, 255, 255), red);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const bool inside = x >= c.left && x < c.left + length && y >= 10 && y < 10 + height;
+                const int pixel = getpixel(bmp.get(), x, y);
+                if (inside) {
+                    EXPECT_NE(black, pixel) << "at " << x << "," << y << " left " << c.left;
+                } else {
+                    ASSERT_EQ(black, pixel) << "at " << x << "," << y << " left " << c.left;
+                }
+            }
+        }
+    }
+}
+
+// Whatever the position, nothing is written outside the clipping rectangle
+// nor, with clipping off, outside the bitmap.
+TEST(FontLibrary, NothingIsWrittenOutsideTheClip)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    alfont_set_font_size(face.get(), 30);
+    const int sentinel = makecol(0, 0, 255);
+    const int inside = makecol(0, 0, 0);
+    const int ink = makecol(255, 255, 255);
+    const int positions[][2] = {{-5, -5},        {80, 20},        {-10000, 5},           {5, -10000},
+                                {INT_MIN, 0},    {0, INT_MIN},    {INT_MAX, INT_MAX},    {INT_MAX - 5, 10},
+                                {95, 35},        {15, 15},        {-60, 10},             {70, -20}};
+
+    BitmapPtr bmp = MakeBitmap(16, 100, 40, sentinel);
+    set_clip_rect(bmp.get(), 10, 10, 89, 29);
+    rectfill(bmp.get(), 10, 10, 89, 29, inside);
+    for (const auto& p : positions) {
+        alfont_textout_ex(bmp.get(), face.get(), "Wjg", p[0], p[1], ink, makecol(9, 9, 9));
+        alfont_textout_aa_ex(bmp.get(), face.get(), "Wjg", p[0], p[1], ink, -1);
+        alfont_textout_right_aa_ex(bmp.get(), face.get(), "Wjg", p[0], p[1], ink, makecol(9, 9, 9));
+    }
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool clipped = x < 10 || x > 89 || y < 10 || y > 29;
+            if (clipped) {
+                ASSERT_EQ(sentinel, getpixel(bmp.get(), x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ColorsIn(bmp.get()).size(), 3u) << "text inside the clip was drawn";
+
+    // A sub-bitmap with clipping off: its parent's pixels around it stay.
+    BitmapPtr parent = MakeBitmap(32, 100, 60, sentinel);
+    BitmapPtr child(create_sub_bitmap(parent.get(), 30, 20, 40, 20), destroy_bitmap);
+    clear_to_color(child.get(), inside);
+    set_clip_state(child.get(), FALSE);
+    for (const auto& p : positions) {
+        alfont_textout_aa_ex(child.get(), face.get(), "Wjg", p[0], p[1], makecol32(255, 255, 255), -1);
+    }
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool outside = x < 30 || x >= 70 || y < 20 || y >= 40;
+            if (outside) {
+                ASSERT_EQ(sentinel, getpixel(parent.get(), x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(FontLibrary, MissingCharactersDrawTheFacesBox)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    const char missing[] = "\x7f\x01\x1f";
+    EXPECT_GT(alfont_text_length(face.get(), missing), 0);
+    BitmapPtr bmp = MakeBitmap(16, 60, 20, makecol(0, 0, 0));
+    alfont_textout_aa_ex(bmp.get(), face.get(), missing, 2, 2, makecol(255, 255, 255), -1);
+    alfont_textout_ex(bmp.get(), face.get(), "\xe9\xff\x80", 30, 2, makecol(255, 255, 255), -1);
+    EXPECT_GT(ColorsIn(bmp.get()).size(), 1u);
+}
+
+TEST(FontLibrary, BitmapFaceHasFixedSizes)
+{
+    FacePtr face = LoadFace(WriteBdf(testenv::TempDir("font_bdf")));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(1, alfont_is_fixed_font(face.get()));
+    EXPECT_EQ(0, alfont_is_scalable_font(face.get()));
+    ASSERT_EQ(1, alfont_get_nof_available_fixed_sizes(face.get()));
+    EXPECT_EQ(8, alfont_get_available_fixed_sizes(face.get())[0]);
+    EXPECT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 20)) << "the nearest strike";
+    EXPECT_EQ(8, alfont_text_height(face.get()));
+    EXPECT_EQ(6, alfont_text_length(face.get(), "A"));
+
+    const int black = makecol(0, 0, 0);
+    const int white = makecol(255, 255, 255);
+    BitmapPtr bmp = MakeBitmap(16, 20, 10, black);
+    alfont_textout_ex(bmp.get(), face.get(), "A", 1, 1, white, -1);
+    // Top row of "A" is ..#.. at the ascent's top; its bar is the fourth row.
+    EXPECT_EQ(white, getpixel(bmp.get(), 3, 1));
+    EXPECT_EQ(black, getpixel(bmp.get(), 1, 1));
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(white, getpixel(bmp.get(), x, 4));
+    alfont_textout_ex(bmp.get(), face.get(), "z", 10, 1, white, -1);
+    EXPECT_EQ(white, getpixel(bmp.get(), 10, 1)) << "a character the face lacks shows its box";
+}
+
+// ---- Font ----
+
+class FontFiles : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testenv::TempDir("font_files"); }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        testenv::WriteFile(Path(name), bytes);
+        return Path(name);
+    }
+
+    // A bitmap-image font of 95 glyphs (space to tilde), each a 5 x 9 box
+    // bordered by colour 255, in one row.
+    std::string WriteImageFont(const std::string& name) const
+    {
+        constexpr int kGlyphs = 95, kW = 5, kH = 9;
+        BitmapPtr image(create_bitmap_ex(8, 1 + kGlyphs * (kW + 1), kH + 2), destroy_bitmap);
+        clear_to_color(image.get(), 255);
+        for (int i = 0; i < kGlyphs; ++i) {
+            const int x = 1 + i * (kW + 1);
+            rectfill(image.get(), x, 1, x + kW - 1, kH, 0);
+            putpixel(image.get(), x + 2, 3, 1);
+        }
+        save_bitmap(Path(name).c_str(), image.get(), default_palette);
+        return Path(name);
+    }
+
+    static std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+    // A fixed-width GRX font of 5 x 7 glyphs for characters 32..126, with
+    // its magic as GRX files store it; `cut` bytes are left off the end.
+    std::string GrxBytes(size_t cut = 0) const
+    {
+        constexpr int kFirst = 32, kLast = 126, kRows = 7;
+        std::string bytes = "\x14\x02\x59\x19";
+        bytes += Le16(kRows * (kLast - kFirst + 1)) + Le16(0);
+        for (int v : {5, kRows, kFirst, kLast, 1, 0, 6, 1}) bytes += Le16(v);
+        bytes += std::string(32, '\0');
+        bytes += std::string(kRows * (kLast - kFirst + 1), '\xf8');
+        return bytes.substr(0, bytes.size() - cut);
+    }
+
+    std::string dir;
+};
+
+void ExpectBuiltin(const Font& f)
+{
+    EXPECT_EQ(Font::AllegroFont, f.GetKind());
+    EXPECT_EQ(static_cast<void*>(font), f.GetHandle());
+    EXPECT_FALSE(f.IsOwned());
+}
+
+TEST_F(FontFiles, ExtensionChoosesTheLoader)
+{
+    const std::string bios8(2048, '\x18');
+    const std::string bios16(4096, '\x18');
+    const struct {
+        std::string file;
+        int height;  // 0: stays on the built-in font
+    } cases[] = {
+        {WriteImageFont("caps.BMP"), 9},
+        {Write("font.fnt", GrxBytes()), 7},
+        {Write("cut.fnt", GrxBytes(10)), 0},
+        {Write("bigendian.fnt", "\x19\x59\x02\x14" + bios8.substr(4)), 0},  // GRX magic: never read as BIOS
+        {Write("bios8.fnt", bios8), 8},
+        {Write("bios16.FNT", bios16), 16},
+        {Write("short.fnt", "abc"), 0},
+        {Write("raw.itf", bios8), 8},
+        {Write("tall.itf", bios16), 0},
+        {Write("script.txt", "bios8.fnt 32 126\n"), 8},
+        {Write("garbage.ttf", std::string(300, '\x7f')), 0},
+        {Path("missing.ttf"), 0},
+        {Path("missing.pcx"), 0},
+    };
+    Write("bios8.fnt", bios8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Font f(c.file.c_str());
+        if (c.height == 0) {
+            ExpectBuiltin(f);
+            continue;
+        }
+        EXPECT_EQ(Font::AllegroFont, f.GetKind());
+        EXPECT_TRUE(f.IsOwned());
+        EXPECT_NE(static_cast<void*>(font), f.GetHandle());
+        EXPECT_EQ(c.height, f.TextHeight());
+        EXPECT_EQ(-1, f.SetSize(20)) << "sizes mean nothing to Allegro fonts";
+        EXPECT_EQ(c.height, f.TextHeight());
+    }
+}
+
+TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)
+{
+    const int black = makecol(0, 0, 0);
+    const int white = makecol(255, 255, 255);
+    Font scalable(kDejaVu);
+    ASSERT_EQ(Font::ScalableFace, scalable.GetKind());
+    EXPECT_TRUE(scalable.IsOwned());
+    EXPECT_EQ(ALFONT_OK, scalable.SetSize(13));
+    EXPECT_EQ(alfont_text_height(static_cast<ALFONT_FONT*>(scalable.GetHandle())), scalable.TextHeight());
+    EXPECT_GT(scalable.TextLength("Caption"), scalable.TextLength("Cap"));
+    EXPECT_EQ(1, scalable.IsScalable());
+
+    Font fixed(WriteBdf(dir).c_str());
+    ASSERT_EQ(Font::ScalableFace, fixed.GetKind());
+    EXPECT_EQ(1, fixed.IsFixed());
+    EXPECT_EQ(1, fixed.GetNofAvailableFixedSizes());
+
+    for (auto draw : {&Font::TextoutAA, &Font::TextoutCentreAA, &Font::TextoutRightAA}) {
+        BitmapPtr smooth = MakeBitmap(16, 120, 30, black);
+        BitmapPtr plain = MakeBitmap(16, 120, 30, black);
+        (scalable.*draw)(smooth.get(), "Wog", 60, 5, white, -1);
+        (fixed.*draw)(plain.get(), "AAA", 60, 5, white, -1);
+        EXPECT_GE(ColorsIn(smooth.get()).size(), 4u);
+        EXPECT_EQ((std::set<int>{black, white}), ColorsIn(plain.get()));
+    }
+}
+
+TEST(Font, AllegroFontKeepsItsInvariantAndIgnoresSizes)
+{
+    Font f;
+    ExpectBuiltin(f);
+    EXPECT_EQ(-1, f.SetSize(12));
+    EXPECT_EQ(8, f.TextHeight());
+    EXPECT_EQ(0, f.IsScalable());
+    EXPECT_EQ(nullptr, f.GetAvailableFixedSizes());
+    f.SetCharExtraSpacing(4);
+    EXPECT_EQ(0, f.GetCharExtraSpacing());
+    f.Unload();
+    ExpectBuiltin(f);
+}
+
+TEST(Font, BorrowedFacesStayWithTheirOwner)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    {
+        Font f(face.get());
+        EXPECT_EQ(Font::ScalableFace, f.GetKind());
+        EXPECT_FALSE(f.IsOwned());
+        f.Unload();
+        EXPECT_EQ(static_cast<void*>(face.get()), f.GetHandle()) << "a borrowed face stays held";
+        f.SetCharExtraSpacing(2);
+        EXPECT_EQ(2, alfont_get_char_extra_spacing(face.get()));
+        f.Load("/nonexistent/font.ttf");
+        ExpectBuiltin(f);
+        f.SetFace(face.get());
+    }  // the Font goes; the face is still ours to use and destroy
+    EXPECT_GT(alfont_text_length(face.get(), "alive"), 0);
+
+    FONT* allegroFace = font;
+    Font borrowed(allegroFace);
+    borrowed.Unload();
+    EXPECT_EQ(static_cast<void*>(allegroFace), borrowed.GetHandle());
+}
+
+TEST_F(FontFiles, LoadingAgainReleasesTheFirstFace)
+{
+    Font f(kDejaVu);
+    void* first = f.GetHandle();
+    ASSERT_EQ(Font::ScalableFace, f.GetKind());
+    f.Load(kDejaVu);  // the sanitizer build reports the first face if it leaked
+    EXPECT_EQ(Font::ScalableFace, f.GetKind());
+    EXPECT_TRUE(f.IsOwned());
+    f.Load(Write("bios8.fnt", std::string(2048, '\x18')).c_str());
+    EXPECT_EQ(8, f.TextHeight());
+    EXPECT_TRUE(f.IsOwned());
+    f.Load(Path("missing.ttf").c_str());
+    ExpectBuiltin(f);
+    (void)first;
+}
+
+TEST(Font, FormattedOutputIsCutAt511Characters)
+{
+    Font f;
+    const int bg = makecol(255, 0, 0);
+    const int black = makecol(0, 0, 0);
+    const int cell = text_length(font, "x");
+    BitmapPtr bmp = MakeBitmap(16, 600 * cell, 10, black);
+    const std::string longText(600, 'x');
+    f.TextoutPrintf(bmp.get(), 0, 0, makecol(255, 255, 255), bg, "%s", longText.c_str());
+    EXPECT_EQ(bg, getpixel(bmp.get(), 511 * cell - 1, 0));
+    EXPECT_EQ(black, getpixel(bmp.get(), 511 * cell, 0));
+
+    BitmapPtr formatted = MakeBitmap(16, 100, 10, black);
+    BitmapPtr direct = MakeBitmap(16, 100, 10, black);
+    f.TextoutRightPrintf(formatted.get(), 90, 1, makecol(255, 255, 255), -1, "%s-%d", "ab", 42);
+    f.TextoutRight(direct.get(), "ab-42", 90, 1, makecol(255, 255, 255), -1);
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(getpixel(direct.get(), x, 4), getpixel(formatted.get(), x, 4)) << x;
+}
+
+}  // namespace
