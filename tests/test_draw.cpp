@@ -258,6 +258,17 @@ TEST(Draw3DCircle, KeepsTheCallersClipping)
         for (int x = 0; x < bmp->w; ++x) ASSERT_EQ(Sentinel(), getpixel(bmp.get(), x, y)) << x << ", " << y;
 }
 
+TEST(Draw3DCircle, CallerWithoutClippingGetsTheSameCircle)
+{
+    BitmapPtr unclipped = MakeBitmap(40, 40);
+    BitmapPtr clipped = MakeBitmap(40, 40);
+    set_clip_state(unclipped.get(), FALSE);
+    for (BITMAP* b : {unclipped.get(), clipped.get()})
+        Draw3DCircle(b, 20, 20, 6, makecol32(9, 9, 9), makecol32(255, 255, 255), makecol32(80, 80, 80));
+    EXPECT_EQ(0, get_clip_state(unclipped.get()));
+    EXPECT_EQ("", FirstDifference(unclipped.get(), clipped.get()));
+}
+
 TEST(Draw3DCircle, LightTopLeftDarkBottomRight)
 {
     const BevelCase& c = kBevelCases[0];

@@ -138,9 +138,9 @@ struct BevelColors {
 
 // Mixed channel by channel in the destination's depth; the division
 // truncates towards zero, as C++ integer division does.
-BevelColors MixBevel(const BITMAP* bmp, int light, int dark)
+BevelColors MixBevel(BITMAP* bmp, int light, int dark)
 {
-    const int depth = bitmap_color_depth(const_cast<BITMAP*>(bmp));
+    const int depth = bitmap_color_depth(bmp);
     const int lr = getr_depth(depth, light), lg = getg_depth(depth, light), lb = getb_depth(depth, light);
     const int dr = getr_depth(depth, dark), dg = getg_depth(depth, dark), db = getb_depth(depth, dark);
     const int sr = (dr - lr) / kBevelMixParts, sg = (dg - lg) / kBevelMixParts, sb = (db - lb) / kBevelMixParts;
@@ -162,6 +162,7 @@ public:
     void Within(int x1, int y1, int x2, int y2)
     {
         Restore();
+        set_clip_state(bmp_, TRUE);
         if (on_)
             add_clip_rect(bmp_, x1, y1, x2, y2);
         else
