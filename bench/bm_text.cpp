@@ -1,0 +1,61 @@
+// Text output: an anti-aliased TrueType caption against the same caption in
+// Allegro's built-in font, both into a 16-bit memory bitmap.
+#include "fontlib/alfont.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kCaption = "High scores & Levels";  // 20 characters
+constexpr int kPixelSize = 11;
+constexpr int kWidth = 200;
+constexpr int kHeight = 40;
+
+using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
+
+BitmapPtr CaptionBitmap()
+{
+    BitmapPtr bmp(create_bitmap_ex(16, kWidth, kHeight), destroy_bitmap);
+    clear_to_color(bmp.get(), makecol16(212, 208, 200));
+    return bmp;
+}
+
+void BM_TextTrueTypeAA(benchmark::State& state)
+{
+    if (alfont_init() != ALFONT_OK) {
+        state.SkipWithError("font library did not start");
+        return;
+    }
+    std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)> face(alfont_load_font(kDejaVu), alfont_destroy_font);
+    if (!face) {
+        state.SkipWithError("DejaVuSans.ttf did not load");
+        return;
+    }
+    alfont_set_font_size(face.get(), kPixelSize);
+    BitmapPtr bmp = CaptionBitmap();
+    const int ink = makecol16(0, 0, 0);
+    for (auto _ : state) {
+        alfont_textout_aa_ex(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
+        benchmark::ClobberMemory();
+    }
+    face.reset();
+    alfont_exit();
+}
+BENCHMARK(BM_TextTrueTypeAA);
+
+void BM_TextBuiltinFont(benchmark::State& state)
+{
+    BitmapPtr bmp = CaptionBitmap();
+    const int ink = makecol16(0, 0, 0);
+    for (auto _ : state) {
+        textout_ex(bmp.get(), font, kCaption, 4, 4, ink, -1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TextBuiltinFont);
+
+}  // namespace
