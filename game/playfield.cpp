@@ -372,8 +372,11 @@ void Playfield::Bump(int oldScore)
     PlayGameSample(SAMPLE_SLOT_WALL);
     bumpPause = BumpPauseFor(speed);
     score -= (kBumpSpeedWeight * speed + growth) * kBumpPointFactor;
-    // A reached multiple of 10000 is kept (C++ % takes the dividend's sign).
-    if (score % kLifeScore > oldScore % kLifeScore) {
+    // A multiple of 10000 the score has reached is kept (C++ % takes the
+    // dividend's sign). Below zero no multiple was reached: there the test
+    // would lift a score that falls past -10000 to the multiple above it
+    // (a bump at -9950 would give 0), so a negative score just falls.
+    if (oldScore >= 0 && score % kLifeScore > oldScore % kLifeScore) {
         score = oldScore - oldScore % kLifeScore;
     }
 }
@@ -395,7 +398,9 @@ void Playfield::Eat(int oldScore)
     if (pieces >= piecesNeeded) {
         FinishLevel();
     }
-    if (score % kLifeScore < oldScore % kLifeScore) {
+    // Passing a multiple of 10000 gives a life; climbing back towards zero
+    // from below -10000 passes no such mark the player earned.
+    if (oldScore >= 0 && score % kLifeScore < oldScore % kLifeScore) {
         PlayGameSample(SAMPLE_SLOT_LIFE);
         ++lives;
     }
