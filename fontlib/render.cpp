@@ -206,6 +206,7 @@ void PaletteSpan(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t*
             continue;
         }
         const int level = a >> kPaletteLevelShift;
+        if (level == 0) continue;  // too faint to change the colour
         const int under = src[x + i];
         std::int16_t& cached = ink.palette[under * kPaletteLevels + level];
         if (cached < 0) cached = static_cast<std::int16_t>(BlendChannels(ink, under, level * kPaletteLevelWeight));

@@ -93,6 +93,9 @@ TEST(FontLibrary, TrueTypeFaceIsScalableAndMeasures)
     EXPECT_EQ(ALFONT_ERROR, alfont_set_font_size(face.get(), -3));
     EXPECT_EQ(large, alfont_text_height(face.get())) << "a refused size changes nothing";
 
+    ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 20));
+    EXPECT_LT(alfont_text_length(face.get(), "To"), alfont_text_length(face.get(), "T") + alfont_text_length(face.get(), "o"))
+        << "the face's kerning pulls the pair together";
     const int word = alfont_text_length(face.get(), "Hello");
     EXPECT_GT(alfont_text_length(face.get(), "Hello, world"), word);
     EXPECT_EQ(0, alfont_text_length(face.get(), ""));
@@ -109,6 +112,20 @@ TEST(FontLibrary, UnreadableFilesLoadNothing)
     EXPECT_FALSE(LoadFace(dir + "/garbage.ttf"));
     EXPECT_FALSE(LoadFace(dir + "/empty.ttf"));
     EXPECT_FALSE(LoadFace(dir + "/missing.ttf"));
+}
+
+TEST(FontLibrary, NullArgumentsAreHarmless)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    BitmapPtr bmp = MakeBitmap(16, 10, 10, 0);
+    alfont_textout_aa_ex(nullptr, face.get(), "x", 0, 0, 0, 0);
+    alfont_textout_ex(bmp.get(), nullptr, "x", 0, 0, 0, 0);
+    alfont_textout_centre_ex(bmp.get(), face.get(), nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(0, alfont_text_length(nullptr, "x"));
+    EXPECT_EQ(0, alfont_text_length(face.get(), nullptr));
+    EXPECT_EQ(0, alfont_text_height(nullptr));
+    EXPECT_EQ(ALFONT_ERROR, alfont_set_font_size(nullptr, 10));
+    EXPECT_FALSE(alfont_load_font(nullptr));
 }
 
 TEST(FontLibrary, FacesOutliveTheLibrary)
@@ -149,6 +166,25 @@ TEST_P(FontOutput, PlainWritesOnlyTheColourAndBlendedMixes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FontOutput, ::testing::Values(8, 15, 16, 24, 32));
+
+// The screen is no memory bitmap: its rows are reached through Allegro.
+TEST(FontLibrary, DrawsOnTheScreenInsideItsClip)
+{
+    FacePtr face = LoadFace(kDejaVu);
+    ASSERT_TRUE(face);
+    alfont_set_font_size(face.get(), 16);
+    const int grey = makecol(100, 100, 100);
+    const int white = makecol(255, 255, 255);
+    clear_to_color(screen, grey);
+    set_clip_rect(screen, 0, 0, 29, SCREEN_H - 1);
+    alfont_textout_aa_ex(screen, face.get(), "MMMM", 10, 10, white, makecol(0, 0, 0));
+    set_clip_rect(screen, 0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    std::set<int> colors;
+    for (int x = 10; x < 30; ++x) colors.insert(getpixel(screen, x, 20));
+    EXPECT_TRUE(colors.count(makecol(0, 0, 0))) << "the background";
+    EXPECT_TRUE(colors.count(white)) << "the text";
+    for (int x = 30; x < 80; ++x) ASSERT_EQ(grey, getpixel(screen, x, 20)) << x;
+}
 
 TEST(FontLibrary, BackgroundFillsTheTextBoxForEachAlignment)
 {

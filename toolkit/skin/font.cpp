@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <initializer_list>
 
 namespace {
 
@@ -117,19 +118,21 @@ FONT* LoadFnt(const char* path)
     return IsBiosFile(path, true) ? load_bios_font(path, nullptr, nullptr) : nullptr;
 }
 
-// The Allegro loaders, by extension; null for anything they do not handle.
-FONT* LoadAllegroFont(const char* path, bool& handled)
+bool IsAllegroFormat(const char* path)
 {
-    handled = true;
-    if (HasExtension(path, "bmp") || HasExtension(path, "pcx") || HasExtension(path, "lbm") ||
-        HasExtension(path, "tga")) {
-        return load_bitmap_font(path, nullptr, nullptr);
+    for (const char* ext : {"bmp", "pcx", "lbm", "tga", "txt", "itf", "fnt"}) {
+        if (HasExtension(path, ext)) return true;
     }
+    return false;
+}
+
+// The Allegro loader the extension names; null when the file does not load.
+FONT* LoadAllegroFont(const char* path)
+{
     if (HasExtension(path, "txt")) return load_txt_font(path, nullptr, nullptr);
     if (HasExtension(path, "itf")) return IsBiosFile(path, false) ? load_bios_font(path, nullptr, nullptr) : nullptr;
     if (HasExtension(path, "fnt")) return LoadFnt(path);
-    handled = false;
-    return nullptr;
+    return load_bitmap_font(path, nullptr, nullptr);  // bmp, pcx, lbm, tga
 }
 
 ALFONT_FONT* LoadFace(const char* path)
@@ -205,16 +208,15 @@ void Font::Load(const char* path)
     handle = font;
     owned = false;
     if (!path) return;
-    bool allegroFormat = false;
-    if (FONT* loaded = LoadAllegroFont(path, allegroFormat)) {
-        handle = loaded;
-        owned = true;
-    } else if (!allegroFormat) {
-        if (ALFONT_FONT* face = LoadFace(path)) {
-            kind = ScalableFace;
-            handle = face;
+    if (IsAllegroFormat(path)) {
+        if (FONT* loaded = LoadAllegroFont(path)) {
+            handle = loaded;
             owned = true;
         }
+    } else if (ALFONT_FONT* face = LoadFace(path)) {
+        kind = ScalableFace;
+        handle = face;
+        owned = true;
     }
 }
 
