@@ -14,6 +14,7 @@ constexpr int ALFONT_OK = 0;
 constexpr int ALFONT_ERROR = -1;
 
 // Start and end of the library; alfont_init returns ALFONT_OK or ALFONT_ERROR.
+// Faces still loaded at alfont_exit stay usable until they are destroyed.
 int alfont_init();
 void alfont_exit();
 
@@ -30,6 +31,7 @@ int alfont_text_length(ALFONT_FONT* f, const char* text);
 // Text at (x, y), the top of the text's box, in colour; a background other
 // than -1 fills the text's box first. The aa forms blend the glyphs' coverage
 // over the bitmap. Nothing is written outside the bitmap's clipping rectangle.
+// A colour of -1 draws no glyphs (only the background, if any).
 void alfont_textout_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
 void alfont_textout_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
 void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
