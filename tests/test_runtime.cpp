@@ -4,10 +4,13 @@
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/settings.h"
 #include "toolkit/runtime/toolkit.h"
+#include "toolkit/skin/skin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +133,56 @@ TEST(InitToolkitFromSettings, MissingFileStartsTheToolkitAndCreatesTheFile)
     EXPECT_EQ("60", ReadKey(file, "refresh"));
     EXPECT_EQ("0", ReadKey(file, "gfx_mode"));
     ExitToolkit();
+    ASSERT_TRUE(testenv::SetMode());
+}
+
+Error StartWindowed(const char* skin, bool hardware = false)
+{
+    return InitToolkit(skin, 16, 640, 480, GFX_AUTODETECT_WINDOWED, hardware);
+}
+
+TEST(InitToolkit, TheSkinNameChoosesBuiltinOrFile)
+{
+    const std::string dir = testenv::TempDir("init_skin_names");
+    ASSERT_EQ(0, chdir(dir.c_str()));
+    // "default" (exactly) and null keep the built-in skin without a file.
+    for (const char* name : {"default", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(Error::None, StartWindowed(name));
+        ASSERT_NE(nullptr, theSkin);
+        EXPECT_EQ(nullptr, theSkin->GetSkinFile());
+        EXPECT_NE(nullptr, theSkin->GetBitmap(SKIN_BUTTON));
+        ExitToolkit();
+        EXPECT_EQ(nullptr, theSkin);
+    }
+    // Any other name is a file, "Default" included; a missing one leaves the
+    // built-in skin in place and says so.
+    EXPECT_EQ(Error::NoSkinDescription, StartWindowed("Default"));
+    ASSERT_NE(nullptr, theSkin);
+    EXPECT_NE(nullptr, theSkin->GetBitmap(SKIN_BUTTON));
+    ExitToolkit();
+
+    testenv::WriteFile(dir + "/Default", "[COLORS]\nface = 1,2,3\n");
+    EXPECT_EQ(Error::None, StartWindowed("Default"));
+    EXPECT_EQ(makecol(1, 2, 3), theSkin->face);
+    ExitToolkit();
+}
+
+TEST(InitToolkit, HardwareBitmapsReplaceTheScreenOrReportMemory)
+{
+    BITMAP* const original = screen;
+    const Error result = StartWindowed("default", true);
+    // X11 windows may have no video memory at all; then the start says so.
+    if (result == Error::None) {
+        EXPECT_TRUE(is_video_bitmap(screen));
+        EXPECT_EQ(640, screen->w);
+        EXPECT_EQ(480, screen->h);
+        EXPECT_TRUE(hardwareBitmaps);
+        ExitToolkit();
+    } else {
+        EXPECT_EQ(Error::OutOfMemory, result);
+        EXPECT_EQ(original, screen);
+    }
+    hardwareBitmaps = false;
     ASSERT_TRUE(testenv::SetMode());
 }
 

@@ -1,15 +1,23 @@
 #include "toolkit/runtime/toolkit.h"
 
+#include "fontlib/alfont.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/settings.h"
+#include "toolkit/skin/skin.h"
 
 #include <allegro.h>
 
 #include <cstring>
+#include <new>
 
 namespace {
 
 const char* const kBuiltinSkinName = "default";
+
+// The screen Allegro made, while a video bitmap stands in for it. Allegro
+// destroys `screen` and then every video bitmap when the mode changes, so
+// the stand-in must be gone and the original back before that happens.
+BITMAP* allegroScreen = nullptr;
 
 Error SetGraphicsMode(int colorDepth, int width, int height, int gfxDriver)
 {
@@ -26,23 +34,40 @@ Error UseHardwareBitmaps(bool use, int width, int height)
     if (!use) return Error::None;
     BITMAP* video = create_video_bitmap(width, height);
     if (!video) return Error::OutOfMemory;
+    allegroScreen = screen;
     screen = video;
     return Error::None;
 }
 
-Error StartFontLibrary()
+void RestoreAllegroScreen()
 {
-    // Completed with the font library: alfont_init, FontLibrary on failure.
-    return Error::None;
+    if (!allegroScreen) return;
+    BITMAP* video = screen;
+    screen = allegroScreen;
+    allegroScreen = nullptr;
+    destroy_bitmap(video);
 }
 
+Error StartFontLibrary()
+{
+    return alfont_init() == ALFONT_OK ? Error::None : Error::FontLibrary;
+}
+
+void DestroySkin()
+{
+    delete theSkin;
+    theSkin = nullptr;
+}
+
+// A new skin is the built-in one (its constructor draws the built-in
+// pictures); the named skin file is loaded over it.
 Error CreateSkin(const char* skinPath)
 {
-    // Completed with the skin: create theSkin, fill it with the built-in
-    // skin, and load skinPath over it unless it is null or "default".
-    (void)skinPath;
-    (void)kBuiltinSkinName;
-    return Error::None;
+    DestroySkin();
+    theSkin = new (std::nothrow) Skin;
+    if (!theSkin) return Error::OutOfMemory;
+    if (!skinPath || std::strcmp(skinPath, kBuiltinSkinName) == 0) return Error::None;
+    return theSkin->Load(skinPath);
 }
 
 }  // namespace
@@ -67,5 +92,7 @@ Error InitToolkitFromSettings(const char* fileName)
 
 void ExitToolkit()
 {
-    // Completed with the skin and the font library: delete theSkin, alfont_exit.
+    DestroySkin();
+    alfont_exit();
+    RestoreAllegroScreen();
 }
