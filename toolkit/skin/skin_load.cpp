@@ -95,10 +95,13 @@ PathBuffer InDirectory(const char* directory, const char* name)
     return path;
 }
 
-// Font folders of this platform, searched through for a file of the name.
+// Font folders of this platform, searched through for a file of the name
+// (compared without regard to case). Font files carry an extension: a name
+// without one, such as the description file's "none", is not searched for.
 bool FindInFontFolders(const char* name, std::string& found)
 {
     namespace fs = std::filesystem;
+    if (!*get_extension(name)) return false;
     std::vector<fs::path> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
     if (const char* home = std::getenv("HOME")) {
         folders.push_back(fs::path(home) / ".fonts");
