@@ -188,6 +188,26 @@ TEST(DatafileTest, TruncationsOfABiggerFileAreRefused)
     }
 }
 
+// The data files the game ships pass whole and are refused when cut.
+TEST(DatafileTest, TheGamesDataFilesPassAndTheirCutsAreRefused)
+{
+    const std::string run = ZEMBRA_RUN_DIR;
+    const std::string dir = testenv::TempDir("datafile_game");
+    int checked = 0;
+    for (const char* name : {"/skins/RODUdovu.dat", "/skins/RODUdovu-cursors.dat", "/skins/RODUdovu-sounds.dat",
+                             "/samples.dat", "/levels.dat"}) {
+        const std::string bytes = testenv::ReadFile(run + name);
+        if (bytes.empty()) continue;
+        SCOPED_TRACE(name);
+        ++checked;
+        EXPECT_TRUE(DatafileIsWhole((run + name).c_str()));
+        const std::string copy = dir + "/copy.dat";
+        testenv::WriteFile(copy, bytes);
+        ExpectEveryCutRefused(copy, bytes.size() / 150 + 1);
+    }
+    if (checked == 0) GTEST_SKIP() << "no data files built in " << run;
+}
+
 // Position of the first occurrence of text in bytes (the fixture is unpacked).
 size_t Find(const std::string& bytes, const std::string& text)
 {
