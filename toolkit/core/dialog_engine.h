@@ -105,6 +105,10 @@ protected:
     bool escapeCloses = true;
     int result = -1;
 
+    // Entry index left the array: running players of this dialog follow the
+    // entries that moved down, and forget the one that went.
+    void EntryRemoved(int index);
+
 private:
     struct PlayerNode;
     static PlayerNode* players;
@@ -126,6 +130,7 @@ private:
     bool HandleKey(PlayerState* player, int ascii, int scan);
     int ShortcutEntry(int ascii, int scan) const;
     bool InsideEntry(int index, int mx, int my) const;
+    bool InputOrTickPending() const;
     void GiveUpTimeSlice();
     static int EntryIndex(const DIALOG* array, const DIALOG* d) { return static_cast<int>(d - array); }
 };

@@ -1,0 +1,272 @@
+// The screen layer: update rectangles, clipping against the layers above,
+// and the reveal animations, checked by reading the screen back.
+#include "support/allegro_env.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/core/screen_layer.h"
+#include "toolkit/skin/draw.h"
+#include "toolkit/skin/skin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rect {
+    int x1, y1, x2, y2;
+};
+
+int Background() { return makecol(0, 0, 255); }
+
+// Magenta holes are scattered over the right half of the buffer only.
+constexpr int kHolesFromX = 320;
+
+// A buffer picture whose pixels differ along both axes (so a copy from the
+// wrong place shows), with magenta holes in its right half.
+void PaintPattern(BITMAP* bmp)
+{
+    for (int y = 0; y < bmp->h; ++y)
+        for (int x = 0; x < bmp->w; ++x) {
+            const bool hole = x >= kHolesFromX && (x / 7 + y / 5) % 6 == 0;
+            putpixel(bmp, x, y, hole ? TransparentColor() : makecol((x * 8) & 255, (y * 4) & 255, 0));
+        }
+}
+
+// Animations whose frames move the picture: over transparent pixels the
+// frames before the last one leave their pixels behind.
+bool Moves(int type)
+{
+    switch (type) {
+    case REVEAL_SLIDE_FROM_TOP: case REVEAL_SLIDE_FROM_BOTTOM: case REVEAL_SLIDE_FROM_RIGHT:
+    case REVEAL_SLIDE_FROM_LEFT: case REVEAL_OPEN_H_CENTRE: case REVEAL_OPEN_V_CENTRE: case REVEAL_OPEN_CENTRE:
+    case REVEAL_CLOSE_H_HALVES: case REVEAL_CLOSE_V_HALVES: case REVEAL_CLOSE_QUADRANTS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class ScreenLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pointerWasShown = pointerShown;
+        pointerShown = false;
+        show_mouse(nullptr);
+        clear_to_color(screen, Background());
+        layer.MakeBuffer();
+        layer.SetBufferActive(true);
+        PaintPattern(layer.GetBuffer());
+    }
+    void TearDown() override { pointerShown = pointerWasShown; }
+
+    // What the screen should show at (x, y) once the rectangle is revealed.
+    int Expected(const Rect& r, int x, int y) const
+    {
+        const bool inside = x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+        if (!inside) return Background();
+        const int pixel = getpixel(layer.GetBuffer(), x, y);
+        return pixel == TransparentColor() ? Background() : pixel;
+    }
+
+    // The first pixel that differs in the rectangle and a margin around it.
+    // Under a transparent pixel, trails allows anything but magenta.
+    std::string Mismatch(const Rect& r, int margin, bool trails = false) const
+    {
+        for (int y = r.y1 - margin; y < r.y2 + margin; ++y)
+            for (int x = r.x1 - margin; x < r.x2 + margin; ++x) {
+                const int shown = getpixel(screen, x, y);
+                const bool hole = getpixel(layer.GetBuffer(), x, y) == TransparentColor();
+                const bool ok = shown == Expected(r, x, y) || (trails && hole && shown != TransparentColor());
+                if (!ok) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        return "";
+    }
+
+    // Rows of the rectangle whose visible pixels already show the buffer.
+    int RowsShown(const Rect& r) const
+    {
+        int rows = 0;
+        for (int y = r.y1; y < r.y2; ++y) {
+            bool shown = true;
+            for (int x = r.x1; x < r.x2 && shown; ++x) shown = getpixel(screen, x, y) == Expected(r, x, y);
+            rows += shown;
+        }
+        return rows;
+    }
+
+    void Queue(const Rect& r, int type, int length) { layer.QueueRect(r.x1, r.y1, r.x2, r.y2, type, length, false); }
+
+    bool pointerWasShown = true;
+    ScreenLayer layer;
+};
+
+TEST_F(ScreenLayerTest, WipeDownShowsAQuarterMorePerTickAndThenLeaves)
+{
+    const Rect r{10, 20, 70, 120};
+    Queue(r, REVEAL_WIPE_DOWN, 4);
+    for (int tick = 1; tick <= 4; ++tick) {
+        ASSERT_EQ(1, layer.GetQueueSize());
+        layer.StepUpdate();
+        EXPECT_EQ(25 * tick, RowsShown(r)) << tick;
+    }
+    EXPECT_EQ(0, layer.GetQueueSize());
+    EXPECT_EQ("", Mismatch(r, 4));
+}
+
+// Every animation, at several lengths, ends with the rectangle exactly as
+// the buffer has it and nothing outside it touched; magenta never reaches
+// the screen, and where the buffer has it the screen keeps what it showed
+// (or, for moving frames, what an earlier frame left there).
+TEST_F(ScreenLayerTest, EveryRevealEndsWithTheWholeRectangleAndNothingElse)
+{
+    const Rect plain{13, 17, 74, 60};
+    const Rect holed{kHolesFromX + 13, 17, kHolesFromX + 74, 60};
+    const Rect tiny{100, 100, 103, 102};
+    for (int type = REVEAL_IMMEDIATE; type < REVEAL_TYPE_COUNT; ++type) {
+        for (int length : {0, 1, 2, 4, 5}) {
+            for (const Rect& r : {plain, holed, tiny}) {
+                SCOPED_TRACE("type " + std::to_string(type) + " length " + std::to_string(length) + " at x " +
+                             std::to_string(r.x1));
+                rectfill(screen, r.x1 - 8, r.y1 - 8, r.x2 + 8, r.y2 + 8, Background());
+                Queue(r, type, length);
+                const int steps = type == REVEAL_IMMEDIATE || length < 1 ? 1 : length;
+                for (int s = 0; s < steps; ++s) {
+                    ASSERT_EQ(1, layer.GetQueueSize()) << "left early, step " << s;
+                    layer.StepUpdate();
+                }
+                ASSERT_EQ(0, layer.GetQueueSize());
+                ASSERT_EQ("", Mismatch(r, 8, Moves(type)));
+            }
+        }
+    }
+}
+
+TEST_F(ScreenLayerTest, FlushShowsAHalfFinishedSlideWhole)
+{
+    const Rect r{100, 50, 180, 130};
+    Queue(r, REVEAL_SLIDE_FROM_TOP, 4);
+    layer.StepUpdate();
+    layer.StepUpdate();
+    EXPECT_NE("", Mismatch(r, 0));
+    layer.Flush();
+    EXPECT_EQ(0, layer.GetQueueSize());
+    EXPECT_EQ("", Mismatch(r, 4));
+}
+
+TEST_F(ScreenLayerTest, UnknownTypesWaitForFlushOrDiscard)
+{
+    const Rect r{200, 200, 260, 240};
+    Queue(r, 30, 2);
+    for (int tick = 0; tick < 5; ++tick) layer.StepUpdate();
+    ASSERT_EQ(1, layer.GetQueueSize());
+    EXPECT_EQ(0, layer.GetQueue().front().step);
+    EXPECT_EQ(0, RowsShown(r));
+    layer.Flush();
+    EXPECT_EQ("", Mismatch(r, 2));
+
+    Queue(r, 27, 1);
+    layer.DiscardRects();
+    EXPECT_EQ(0, layer.GetQueueSize());
+}
+
+TEST_F(ScreenLayerTest, NothingIsQueuedOrCopiedWhileTheBufferIsInactive)
+{
+    layer.SetBufferActive(false);
+    Queue({0, 0, 50, 50}, REVEAL_IMMEDIATE, 1);
+    EXPECT_EQ(0, layer.GetQueueSize());
+    layer.SetBufferActive(true);
+    Queue({0, 0, 50, 50}, REVEAL_IMMEDIATE, 1);
+    layer.SetBufferActive(false);
+    layer.StepUpdate();
+    layer.Flush();
+    EXPECT_EQ(1, layer.GetQueueSize());
+    EXPECT_EQ(0, RowsShown({0, 0, 50, 50}));
+}
+
+class LayersAboveTest : public ScreenLayerTest {
+protected:
+    void SetUp() override
+    {
+        ScreenLayerTest::SetUp();
+        window.SetRect(200, 100, 100, 80);  // (200, 100) - (300, 180)
+        layer.AddLayer(&window);
+    }
+    std::vector<Rect> Queued() const
+    {
+        std::vector<Rect> out;
+        for (const UpdateRect& u : layer.GetQueue()) out.push_back({u.x1, u.y1, u.x2, u.y2});
+        return out;
+    }
+    Dialog window{0};
+};
+
+TEST_F(LayersAboveTest, ARectangleUnderAWindowQueuesOnlyWhatShows)
+{
+    Queue({210, 110, 250, 150}, REVEAL_WIPE_DOWN, 3);
+    EXPECT_EQ(0, layer.GetQueueSize());
+    // Touching the window's edge is not being under it.
+    Queue({300, 100, 340, 150}, REVEAL_IMMEDIATE, 1);
+    EXPECT_EQ(1, layer.GetQueueSize());
+    layer.DiscardRects();
+
+    // The top-left corner under the window: the part to its right and the part below.
+    Queue({250, 150, 400, 300}, REVEAL_FADE, 3);
+    const std::vector<Rect> parts = Queued();
+    ASSERT_EQ(2u, parts.size());
+    EXPECT_EQ((std::vector<int>{300, 150, 400, 300}),
+              (std::vector<int>{parts[0].x1, parts[0].y1, parts[0].x2, parts[0].y2}));
+    EXPECT_EQ((std::vector<int>{250, 180, 300, 300}),
+              (std::vector<int>{parts[1].x1, parts[1].y1, parts[1].x2, parts[1].y2}));
+    for (const UpdateRect& u : layer.GetQueue()) {
+        EXPECT_EQ(REVEAL_FADE, u.type);
+        EXPECT_EQ(3, u.length);
+    }
+}
+
+TEST_F(LayersAboveTest, AWindowCrossingTheRectangleLeavesDisjointUncoveredParts)
+{
+    const Rect r{150, 120, 400, 160};  // no corner under the window
+    Queue(r, REVEAL_IMMEDIATE, 1);
+    const std::vector<Rect> parts = Queued();
+    ASSERT_FALSE(parts.empty());
+    auto area = [](const Rect& a) { return (a.x2 - a.x1) * (a.y2 - a.y1); };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+    };
+    const Rect win{200, 100, 300, 180};
+    int total = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Rect& p = parts[i];
+        total += area(p);
+        EXPECT_TRUE(p.x1 >= r.x1 && p.x2 <= r.x2 && p.y1 >= r.y1 && p.y2 <= r.y2) << i;
+        EXPECT_FALSE(overlap(p, win)) << i;
+        for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(overlap(p, parts[j])) << i << " " << j;
+    }
+    EXPECT_EQ(area(r) - 100 * 40, total);
+
+    // And the window's pixels are left alone on the screen.
+    layer.StepUpdate();
+    for (int x = 200; x < 300; x += 7) EXPECT_EQ(Background(), getpixel(screen, x, 140)) << x;
+    EXPECT_NE(Background(), getpixel(screen, 160, 121));
+}
+
+TEST_F(LayersAboveTest, LayersStackAndComeOffTogether)
+{
+    Dialog second(0);
+    layer.AddLayer(&window);
+    EXPECT_EQ(1, layer.GetLayerCount());
+    layer.AddLayer(&second);
+    ASSERT_EQ(2, layer.GetLayerCount());
+    EXPECT_EQ(&second, layer.GetLayer(0));
+    EXPECT_TRUE(window.HasLayer(&second));
+
+    layer.RemoveLayer(&second);
+    EXPECT_EQ(1, layer.GetLayerCount());
+    EXPECT_FALSE(window.HasLayer(&second));
+    layer.ClearLayers();
+    EXPECT_EQ(0, layer.GetLayerCount());
+}
+
+}  // namespace
