@@ -343,6 +343,9 @@ TEST_F(SkinTest, MissingBitmapFileGivesTwoAndDefaultPicturesWithTheFileSettings)
     EXPECT_EQ(makecol(1, 2, 3), skin->fontColor[TC_BOX][TS_DISABLED]);
     EXPECT_EQ(-1, skin->shadowColor[TC_BOX][TS_DISABLED]);
     EXPECT_EQ(makecol(32, 32, 32), skin->fontColor[TC_BOX][TS_NORMAL]);
+    skin->Reset();  // the font slots of the text styles outlive a reset
+    EXPECT_EQ(3, skin->fontIndex[TC_BOX][TS_NORMAL]);
+    EXPECT_EQ(Font::AllegroFont, skin->GetFont(0)->GetKind());
 }
 
 TEST_F(SkinTest, EightBitDepthStopsAtAMissingBitmapFile)
