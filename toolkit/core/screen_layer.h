@@ -97,6 +97,7 @@ public:
     // hardwareBitmaps), cleared to the transparent colour; failure ends the
     // program through OnOutOfMemory. Nothing happens if one exists.
     void MakeBuffer();
+    // Also deactivates the buffer: activate a remade one again.
     void DestroyBuffer();
     // While inactive, queueing, flushing and stepping do nothing.
     void SetBufferActive(bool active) { bufferActive = active; }
