@@ -185,6 +185,36 @@ TEST_F(ScreenLayerTest, NothingIsQueuedOrCopiedWhileTheBufferIsInactive)
     EXPECT_EQ(0, RowsShown({0, 0, 50, 50}));
 }
 
+// The fade blends with Allegro's translucency at every depth the game may
+// run at; its last step shows the buffer exactly, also where the screen was
+// brighter than the buffer.
+TEST(ScreenLayerDepths, TheFadeEndsWithTheBufferAtEveryDepth)
+{
+    const bool pointerWasShown = pointerShown;
+    pointerShown = false;
+    show_mouse(nullptr);
+    for (int depth : {8, 15, 24, 32}) {
+        SCOPED_TRACE(depth);
+        ASSERT_TRUE(testenv::SetMode(depth));
+        clear_to_color(screen, makecol(255, 255, 255));
+        ScreenLayer layer;
+        layer.MakeBuffer();
+        layer.SetBufferActive(true);
+        BITMAP* buffer = layer.GetBuffer();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) putpixel(buffer, x, y, makecol(x * 6, y * 6, 40));
+        for (int length : {1, 3}) {
+            layer.QueueRect(0, 0, 40, 40, REVEAL_FADE, length, false);
+            for (int s = 0; s < length; ++s) layer.StepUpdate();
+            ASSERT_EQ(0, layer.GetQueueSize());
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) ASSERT_EQ(getpixel(buffer, x, y), getpixel(screen, x, y)) << x << "," << y;
+        }
+    }
+    ASSERT_TRUE(testenv::SetMode());
+    pointerShown = pointerWasShown;
+}
+
 class LayersAboveTest : public ScreenLayerTest {
 protected:
     void SetUp() override

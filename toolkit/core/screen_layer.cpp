@@ -17,8 +17,9 @@ constexpr int kCoordinateLimit = 32768;
 // The blinds reveal every fourth line or column per step.
 constexpr int kBlindsPeriod = 4;
 
-// Fade opacity at full strength.
+// Fade opacity at full strength, and the most the blenders take.
 constexpr int kFullAlpha = 256;
+constexpr int kMaxAlpha = 255;
 
 // Corners of a rectangle that lie inside a layer above it.
 enum Corner { CORNER_TOP_LEFT = 1, CORNER_TOP_RIGHT = 2, CORNER_BOTTOM_LEFT = 4, CORNER_BOTTOM_RIGHT = 8 };
@@ -294,7 +295,15 @@ bool ScreenLayer::StepFade(UpdateRect& r)
 {
     const int L = r.length;
     const int k = r.step + 1;
-    const int alpha = (k * kFullAlpha) * k / (L * L);
+    // Allegro's blenders take an opacity of at most 255, which is already
+    // the whole sprite; 256 overflows the 24- and 32-bit blenders.
+    const int alpha = std::min(kMaxAlpha, (k * kFullAlpha) * k / (L * L));
+    // An 8-bit screen blends through a colour map; without one there is
+    // nothing to fade with: the rectangle appears whole on its last step.
+    if (bitmap_color_depth(buffer.get()) == 8 && !color_map) {
+        if (k >= L) CopyInPlace(r, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        return true;
+    }
     // Only the part inside the buffer has pixels to blend.
     const int x1 = std::max(r.x1, 0);
     const int y1 = std::max(r.y1, 0);
