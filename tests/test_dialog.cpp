@@ -482,6 +482,50 @@ TEST_F(DialogTest, SetSkinReachesHiddenWidgetsToo)
     EXPECT_GE(log.Count(&a, MSG_DRAW), 1);
 }
 
+// Paints its rectangle into the back buffer and reveals it in two ticks; on
+// the fourth tick (the tick message comes before that tick's update step,
+// and the first pass draws after its tick) it notes what the screen shows
+// and closes the dialog.
+class Painter : public Widget {
+public:
+    void MsgDraw() override
+    {
+        if (BITMAP* canvas = GetCanvas()) {
+            rectfill(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1, makecol(255, 255, 0));
+            ShowSelf(REVEAL_WIPE_DOWN, 2);
+        }
+        ClearDirty();
+    }
+    void MsgTick() override
+    {
+        if (++ticks < 4) return;
+        const Dialog* parent = GetParent();
+        shownWhileRunning = getpixel(screen, parent->GetX() + GetX() + 1, parent->GetY() + GetY2() - 1);
+        GetParent()->Close();
+    }
+    int ticks = 0;
+    int shownWhileRunning = -1;
+};
+
+TEST(DialogPopup, WidgetsReachTheScreenThroughTheBufferAndPopupPutsTheScreenBack)
+{
+    FakeInput input;
+    const bool pointerWasShown = pointerShown;
+    pointerShown = false;
+    const int red = makecol(255, 0, 0);
+    clear_to_color(screen, red);
+    Dialog dialog(2);
+    dialog.SetRect(100, 100, 200, 150);
+    Painter painter;
+    dialog.Add(&painter, 10, 10, 50, 40);
+    EXPECT_EQ(nullptr, dialog.Popup(nullptr));
+    // Drawn at (10, 10) of a dialog at (100, 100), revealed in two ticks.
+    EXPECT_EQ(makecol(255, 255, 0), painter.shownWhileRunning);
+    EXPECT_EQ(red, getpixel(screen, 111, 149));
+    EXPECT_EQ(red, getpixel(screen, 150, 130));
+    pointerShown = pointerWasShown;
+}
+
 TEST(DialogArray, AFullArrayRefusesTheWidget)
 {
     Dialog dialog(1);
