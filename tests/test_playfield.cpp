@@ -888,6 +888,12 @@ TEST(PlayfieldMessages, OwnTimerReachesTheDialogAndFocusIsWanted)
 TEST(PlayfieldSoak, ARandomGameKeepsSnakeAndGridInStep)
 {
     WorkDir dir("pf_soak");
+    // During a game the mouse pointer is hidden, as the game window hides it.
+    struct PointerHidden {
+        bool old = pointerShown;
+        PointerHidden() { pointerShown = false; }
+        ~PointerHidden() { pointerShown = old; }
+    } hidden;
     RunningField run;  // drawing into a real buffer all the way
     Playfield& pf = run.field;
     std::mt19937 random(2024);
@@ -923,9 +929,7 @@ TEST(PlayfieldSoak, ARandomGameKeepsSnakeAndGridInStep)
         if (::testing::Test::HasFatalFailure()) {
             FAIL() << "at tick " << tick;
         }
-        if (tick % 1000 == 0) {
-            run.dialog.DiscardRects();
-        }
+        run.dialog.DiscardRects();  // the GUI clock would have shown them
     }
     EXPECT_GT(levelsSeen.size(), 5U);
     EXPECT_GT(games, 1);
