@@ -746,6 +746,18 @@ TEST(PlayfieldSounds, SamplesAreCopiedIntoTheirSlotsByName)
     EXPECT_EQ(nullptr, skin.GetSample(SAMPLE_SLOT_LIFE)) << "a data object is no sample";
 }
 
+TEST(PlayfieldSounds, TheBuiltSamplePackFillsAllFiveSlots)
+{
+    WorkDir dir("pf_built_samples");
+    fs::copy_file(std::string(ZEMBRA_RUN_DIR) + "/" + kSamplePackFile, kSamplePackFile);
+    Skin skin;
+    SkinInPlace ours(&skin);
+    Playfield pf;
+    for (int slot = SAMPLE_SLOT_CRASH; slot <= SAMPLE_SLOT_WALL; ++slot) {
+        EXPECT_NE(nullptr, skin.GetSample(slot)) << slot;
+    }
+}
+
 // ----------------------------------------------------------------- drawing
 
 // The playfield in a dialog that runs (it has a back buffer) for the test.
@@ -900,27 +912,40 @@ TEST(PlayfieldSoak, ARandomGameKeepsSnakeAndGridInStep)
     const int keys[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC};
     std::set<int> levelsSeen;
     int games = 0;
+    int levelsFinished = 0;
     auto startGame = [&] {
         pf.NewGame();
         pf.speed = 1 + static_cast<int>(random() % 8);
         pf.growth = 1 + static_cast<int>(random() % 8);
         pf.piecesNeeded = 1 + static_cast<int>(random() % 3);  // levels change often
+        pf.level = static_cast<int>(random() % kLevelCount);      // and every level is played
+        pf.SetUpLevel(pf.level);
         pf.running = true;
         ++games;
     };
     startGame();
     for (int tick = 0; tick < 100000; ++tick) {
-        if (random() % 3 == 0) {
+        if (random() % 5 == 0) {
             pf.MsgChar(Key(keys[random() % 6]));
-        } else if (pf.foodPresent && random() % 2 == 0) {
-            // Steer towards the food now and then, so that the snake eats.
+        } else if (pf.foodPresent) {
+            // Otherwise steer towards the food, so that the snake eats.
             const int dx = pf.foodX - pf.body[0].x, dy = pf.foodY - pf.body[0].y;
-            pf.MsgChar(Key(dx > 0 ? KEY_RIGHT : dx < 0 ? KEY_LEFT : dy > 0 ? KEY_DOWN : KEY_UP));
+            const std::pair<int, int> ways[] = {{dx > 0 ? KEY_RIGHT : KEY_LEFT, dx > 0 ? DIR_RIGHT : DIR_LEFT},
+                                                {dy > 0 ? KEY_DOWN : KEY_UP, dy > 0 ? DIR_DOWN : DIR_UP}};
+            for (int axis = 0; axis < 2; ++axis) {
+                const int product = ways[axis].second * pf.direction;
+                if ((axis == 0 ? dx : dy) != 0 && product != kReversalLeftRight && product != kReversalUpDown) {
+                    pf.MsgChar(Key(ways[axis].first));
+                    break;
+                }
+            }
         }
         if (pf.running && pf.gameOver) {
             startGame();
         } else if (pf.running) {
+            const int before = pf.level;
             pf.Tick();
+            levelsFinished += pf.level != before;
         } else if (random() % 4 == 0) {
             pf.MsgChar(Key(KEY_SPACE, ' '));
         }
@@ -931,7 +956,9 @@ TEST(PlayfieldSoak, ARandomGameKeepsSnakeAndGridInStep)
         }
         run.dialog.DiscardRects();  // the GUI clock would have shown them
     }
-    EXPECT_GT(levelsSeen.size(), 5U);
+    std::printf("%d games, %d levels finished, %zu levels seen\n", games, levelsFinished, levelsSeen.size());
+    EXPECT_EQ(static_cast<size_t>(kLevelCount), levelsSeen.size());
+    EXPECT_GT(levelsFinished, 50);
     EXPECT_GT(games, 1);
 }
 
