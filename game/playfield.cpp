@@ -429,7 +429,7 @@ void Playfield::MoveTail()
     pendingGrowth = 0;
     const BodyPoint tail = body[length - 1];
     grid[tail.x][tail.y] = CELL_FLOOR;
-    DrawCellOfGrid(tail.x, tail.y, floorColor, kRevealFade, kFadeLength);
+    DrawCellOfGrid(tail.x, tail.y, floorColor, REVEAL_FADE, kFadeLength);
 }
 
 void Playfield::PlaceNewFood()
@@ -442,20 +442,20 @@ void Playfield::PlaceNewFood()
         return;
     }
     foodPresent = true;
-    DrawCellOfGrid(foodX, foodY, foodColor, kRevealFade, kFadeLength);
+    DrawCellOfGrid(foodX, foodY, foodColor, REVEAL_FADE, kFadeLength);
 }
 
 void Playfield::DrawHead(int dx, int dy)
 {
-    int type = kRevealCopy;
+    int type = REVEAL_IMMEDIATE;
     if (dx > 0) {
-        type = kRevealWipeRight;
+        type = REVEAL_WIPE_RIGHT;
     } else if (dx < 0) {
-        type = kRevealWipeLeft;
+        type = REVEAL_WIPE_LEFT;
     } else if (dy > 0) {
-        type = kRevealWipeDown;
+        type = REVEAL_WIPE_DOWN;
     } else if (dy < 0) {
-        type = kRevealWipeUp;
+        type = REVEAL_WIPE_UP;
     }
     grid[body[0].x][body[0].y] = CELL_SNAKE;
     DrawCellOfGrid(body[0].x, body[0].y, snakeColor, type, (kHeadRevealBase - speed) >> 1);
@@ -637,7 +637,7 @@ void Playfield::MsgDraw()
     rect(buffer, GetX() - 1, GetY() - 1, GetX2(), GetY2(), borderColor);
     ClearDirty();
     // The border lies one pixel outside the widget: queue it with the field.
-    ShowRect(GetX() - 1, GetY() - 1, GetX2() + 1, GetY2() + 1, kRevealCopy, 1);
+    ShowRect(GetX() - 1, GetY() - 1, GetX2() + 1, GetY2() + 1, REVEAL_IMMEDIATE, 1);
 }
 
 // Every tile is drawn by copying a pre-drawn 9 by 9 tile of its look: the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/level.h"
+#include "toolkit/core/screen_layer.h"
 #include "toolkit/core/widget.h"
 
 #include <allegro.h>
@@ -36,13 +37,7 @@ constexpr int kMaxBody = 1000;
 
 constexpr int kSpeedLevels = 8;
 
-// Reveal animations a cell is drawn with.
-constexpr int kRevealCopy = 0;
-constexpr int kRevealFade = 1;
-constexpr int kRevealWipeDown = 6;
-constexpr int kRevealWipeUp = 7;
-constexpr int kRevealWipeLeft = 8;
-constexpr int kRevealWipeRight = 9;
+// The tail and the food fade in over this many GUI clock ticks.
 constexpr int kFadeLength = 20;
 
 struct BodyPoint {

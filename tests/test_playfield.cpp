@@ -853,9 +853,9 @@ TEST(PlayfieldDraw, ATickDrawsTheTailTheFoodAndTheHead)
     const UpdateRect head = queue.back();
     EXPECT_EQ(15 + 9 * headX, head.x1);
     EXPECT_EQ(15 + 9 * headX + 9, head.x2);
-    EXPECT_EQ(kRevealWipeRight, head.type);
+    EXPECT_EQ(REVEAL_WIPE_RIGHT, head.type);
     EXPECT_EQ((10 - pf.speed) >> 1, head.length);
-    EXPECT_EQ(kRevealFade, queue.front().type);
+    EXPECT_EQ(REVEAL_FADE, queue.front().type);
     EXPECT_EQ(kFadeLength, queue.front().length);
 }
 
