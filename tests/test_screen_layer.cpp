@@ -300,3 +300,22 @@ TEST_F(LayersAboveTest, LayersStackAndComeOffTogether)
 }
 
 }  // namespace
+
+// The pointer is drawn from Allegro's timer thread while the loop copies to
+// the screen; copying many batches with the pointer shown must never lock up.
+TEST_F(ScreenLayerTest, CopiesWithThePointerShownNeverLockUp)
+{
+    pointerShown = true;
+    show_mouse(screen);
+    position_mouse(100, 100);
+    constexpr int kBatches = 3000;
+    for (int i = 0; i < kBatches; ++i) {
+        const int x = (i * 37) % 600;
+        position_mouse(x, 100);  // a moved pointer is redrawn by the timer thread
+        layer.QueueRect(x, 80, x + 40, 120, REVEAL_IMMEDIATE, 1, true);
+        if (i % 2) layer.StepUpdate();
+        else layer.Flush();
+    }
+    EXPECT_EQ(0, layer.GetQueueSize());
+    show_mouse(nullptr);
+}

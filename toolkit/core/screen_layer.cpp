@@ -29,24 +29,29 @@ bool InLimits(int v) { return v > -kCoordinateLimit && v < kCoordinateLimit; }
 
 Dialog* AsDialog(Widget* layer) { return dynamic_cast<Dialog*>(layer); }
 
-// Holds the screen for one batch of copies, with the mouse pointer out of the way.
+// Holds the screen for one batch of copies, with the mouse pointer out of the
+// way. The pointer is put away before the screen is acquired and back after
+// it is released: on X11 the pointer is drawn from the timer thread, which
+// waits for the screen lock, while hiding it waits for the timer lock, so
+// doing it the other way round can deadlock.
 class ScreenBatch {
 public:
     enum class Pointer { Scare, Hide };
     explicit ScreenBatch(Pointer how) : how_(how)
     {
+        if (pointerShown) {
+            if (how_ == Pointer::Scare) scare_mouse();
+            else show_mouse(nullptr);
+        }
         acquire_screen();
-        if (!pointerShown) return;
-        if (how_ == Pointer::Scare) scare_mouse();
-        else show_mouse(nullptr);
     }
     ~ScreenBatch()
     {
+        release_screen();
         if (pointerShown) {
             if (how_ == Pointer::Scare) unscare_mouse();
             else show_mouse(screen);
         }
-        release_screen();
     }
     ScreenBatch(const ScreenBatch&) = delete;
     ScreenBatch& operator=(const ScreenBatch&) = delete;
