@@ -408,7 +408,7 @@ TEST_P(HotkeyText, LongTextIsCutAtTheBuffer)
     EXPECT_EQ(cut, Width(ampersands.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(FontAndAllegroFont, HotkeyText, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FontAndRawFont, HotkeyText, ::testing::Bool());
 
 // With smoothing on, a Font on an Allegro FONT still draws plain text.
 TEST(HotkeyTextSmoothing, AllegroFacesAreNeverSmoothed)

@@ -361,7 +361,7 @@ protected:
 
 void ExpectBuiltin(const Font& f)
 {
-    EXPECT_EQ(Font::AllegroFont, f.GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
     EXPECT_EQ(static_cast<void*>(font), f.GetHandle());
     EXPECT_FALSE(f.IsOwned());
 }
@@ -396,7 +396,7 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
             ExpectBuiltin(f);
             continue;
         }
-        EXPECT_EQ(Font::AllegroFont, f.GetKind());
+        EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
         EXPECT_TRUE(f.IsOwned());
         EXPECT_NE(static_cast<void*>(font), f.GetHandle());
         EXPECT_EQ(c.height, f.TextHeight());
@@ -410,7 +410,7 @@ TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)
     const int black = makecol(0, 0, 0);
     const int white = makecol(255, 255, 255);
     Font scalable(kDejaVu);
-    ASSERT_EQ(Font::ScalableFace, scalable.GetKind());
+    ASSERT_EQ(Font::KIND_FACE, scalable.GetKind());
     EXPECT_TRUE(scalable.IsOwned());
     EXPECT_EQ(ALFONT_OK, scalable.SetSize(13));
     EXPECT_EQ(alfont_text_height(static_cast<ALFONT_FONT*>(scalable.GetHandle())), scalable.TextHeight());
@@ -418,7 +418,7 @@ TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)
     EXPECT_EQ(1, scalable.IsScalable());
 
     Font fixed(WriteBdf(dir).c_str());
-    ASSERT_EQ(Font::ScalableFace, fixed.GetKind());
+    ASSERT_EQ(Font::KIND_FACE, fixed.GetKind());
     EXPECT_EQ(1, fixed.IsFixed());
     EXPECT_EQ(1, fixed.GetNofAvailableFixedSizes());
 
@@ -432,7 +432,7 @@ TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)
     }
 }
 
-TEST(Font, AllegroFontKeepsItsInvariantAndIgnoresSizes)
+TEST(Font, AllegroBitmapFontKeepsItsInvariantAndIgnoresSizes)
 {
     Font f;
     ExpectBuiltin(f);
@@ -452,7 +452,7 @@ TEST(Font, BorrowedFacesStayWithTheirOwner)
     ASSERT_TRUE(face);
     {
         Font f(face.get());
-        EXPECT_EQ(Font::ScalableFace, f.GetKind());
+        EXPECT_EQ(Font::KIND_FACE, f.GetKind());
         EXPECT_FALSE(f.IsOwned());
         f.Unload();
         EXPECT_EQ(static_cast<void*>(face.get()), f.GetHandle()) << "a borrowed face stays held";
@@ -474,9 +474,9 @@ TEST_F(FontFiles, LoadingAgainReleasesTheFirstFace)
 {
     Font f(kDejaVu);
     void* first = f.GetHandle();
-    ASSERT_EQ(Font::ScalableFace, f.GetKind());
+    ASSERT_EQ(Font::KIND_FACE, f.GetKind());
     f.Load(kDejaVu);  // the sanitizer build reports the first face if it leaked
-    EXPECT_EQ(Font::ScalableFace, f.GetKind());
+    EXPECT_EQ(Font::KIND_FACE, f.GetKind());
     EXPECT_TRUE(f.IsOwned());
     f.Load(Write("bios8.fnt", std::string(2048, '\x18')).c_str());
     EXPECT_EQ(8, f.TextHeight());

@@ -187,7 +187,7 @@ TEST_F(SkinTest, ConstructorGivesTheBuiltinSkin)
     EXPECT_EQ(18, skin->GetBitmap(SKIN_BUTTON)->w);
     EXPECT_EQ(72, skin->GetBitmap(SKIN_BUTTON)->h);
     EXPECT_EQ(nullptr, skin->GetBitmap(SKIN_BITMAP_COUNT));
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(5)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(5)->GetKind());
     EXPECT_EQ(static_cast<void*>(font), skin->GetFont(255)->GetHandle());
 }
 
@@ -335,8 +335,8 @@ TEST_F(SkinTest, MissingBitmapFileGivesTwoAndDefaultPicturesWithTheFileSettings)
     EXPECT_EQ(makecol(210, 210, 210), Pixel(skin->GetBitmap(SKIN_WINDOW), 15, 15));
     EXPECT_EQ(makecol(10, 20, 30), skin->face);
     EXPECT_EQ(22, skin->listRowHeight);
-    EXPECT_EQ(Font::ScalableFace, skin->GetFont(0)->GetKind());
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(1)->GetKind());
+    EXPECT_EQ(Font::KIND_FACE, skin->GetFont(0)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(1)->GetKind());
     // BOX: font1 only; f_col2 and s_col2 are the Disabled state.
     EXPECT_EQ(3, skin->fontIndex[TC_BOX][TS_NORMAL]);
     EXPECT_EQ(-1, skin->fontIndex[TC_BOX][TS_SELECTED]);
@@ -345,7 +345,7 @@ TEST_F(SkinTest, MissingBitmapFileGivesTwoAndDefaultPicturesWithTheFileSettings)
     EXPECT_EQ(makecol(32, 32, 32), skin->fontColor[TC_BOX][TS_NORMAL]);
     skin->Reset();  // the font slots of the text styles outlive a reset
     EXPECT_EQ(3, skin->fontIndex[TC_BOX][TS_NORMAL]);
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(0)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(0)->GetKind());
 }
 
 TEST_F(SkinTest, EightBitDepthStopsAtAMissingBitmapFile)
@@ -532,9 +532,9 @@ TEST_F(SkinTest, FontSlotsFromTheSkinFolderOrThePlatformFolders)
     const char* windowsBefore = std::getenv("WINDIR");
     ASSERT_EQ(nullptr, windowsBefore) << "the test expects no WINDIR";
     skin->LoadFontSlot(Path("DejaVuSans.ttf").c_str(), 3, 12);  // found among the system's fonts
-    EXPECT_EQ(Font::ScalableFace, skin->GetFont(3)->GetKind());
+    EXPECT_EQ(Font::KIND_FACE, skin->GetFont(3)->GetKind());
     skin->LoadFontSlot(Path("nothing-like-this.ttf").c_str(), 4, 12);
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(4)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(4)->GetKind());
     skin->LoadFontSlot(kSystemFont, 256, 12);  // no such slot
     skin->LoadFontSlot(kSystemFont, -1, 12);
 
@@ -543,13 +543,13 @@ TEST_F(SkinTest, FontSlotsFromTheSkinFolderOrThePlatformFolders)
     setenv("WINDIR", Path("win").c_str(), 1);
     skin->LoadFontSlot(Path("only-here.ttf").c_str(), 5, 12);
     unsetenv("WINDIR");
-    EXPECT_EQ(Font::ScalableFace, skin->GetFont(5)->GetKind());
+    EXPECT_EQ(Font::KIND_FACE, skin->GetFont(5)->GetKind());
 
     testenv::WriteFile(Path("broken.ttf"), "no font");
     skin->LoadFontSlot(Path("broken.ttf").c_str(), 3, 12);
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(3)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(3)->GetKind());
     skin->Reset();
-    EXPECT_EQ(Font::AllegroFont, skin->GetFont(5)->GetKind());
+    EXPECT_EQ(Font::KIND_ALLEGRO, skin->GetFont(5)->GetKind());
 }
 
 // ---- Bad input -------------------------------------------------------------
@@ -628,7 +628,7 @@ TEST_F(SkinTest, DefaultSkinLoadsWhole)
     }
     EXPECT_GT(hotSpots, 0);
     for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) EXPECT_NE(nullptr, skin->GetSample(i)) << kSkinSampleNames[i];
-    EXPECT_EQ(Font::ScalableFace, skin->GetFont(0)->GetKind());
+    EXPECT_EQ(Font::KIND_FACE, skin->GetFont(0)->GetKind());
 }
 
 }  // namespace

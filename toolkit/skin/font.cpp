@@ -127,7 +127,7 @@ bool IsAllegroFormat(const char* path)
 }
 
 // The Allegro loader the extension names; null when the file does not load.
-FONT* LoadAllegroFont(const char* path)
+FONT* LoadAllegroFormatFont(const char* path)
 {
     if (HasExtension(path, "txt")) return load_txt_font(path, nullptr, nullptr);
     if (HasExtension(path, "itf")) return IsBiosFile(path, false) ? load_bios_font(path, nullptr, nullptr) : nullptr;
@@ -158,7 +158,7 @@ private:
 
 }  // namespace
 
-Font::Font() : kind(AllegroFont), handle(font), owned(false) {}
+Font::Font() : kind(KIND_ALLEGRO), handle(font), owned(false) {}
 
 Font::Font(FONT* face) : Font() { SetFace(face); }
 
@@ -171,7 +171,7 @@ Font::~Font() { Unload(); }
 void Font::SetFace(FONT* face)
 {
     Unload();
-    kind = AllegroFont;
+    kind = KIND_ALLEGRO;
     handle = face ? face : font;
     owned = false;
 }
@@ -183,7 +183,7 @@ void Font::SetFace(ALFONT_FONT* face)
         return;
     }
     Unload();
-    kind = ScalableFace;
+    kind = KIND_FACE;
     handle = face;
     owned = false;
 }
@@ -191,12 +191,12 @@ void Font::SetFace(ALFONT_FONT* face)
 void Font::Unload()
 {
     if (!owned) return;
-    if (kind == ScalableFace) {
+    if (kind == KIND_FACE) {
         alfont_destroy_font(AsFace(handle));
     } else if (handle != font) {
         destroy_font(AsFont(handle));
     }
-    kind = AllegroFont;
+    kind = KIND_ALLEGRO;
     handle = font;
     owned = false;
 }
@@ -204,17 +204,17 @@ void Font::Unload()
 void Font::Load(const char* path)
 {
     Unload();
-    kind = AllegroFont;
+    kind = KIND_ALLEGRO;
     handle = font;
     owned = false;
     if (!path) return;
     if (IsAllegroFormat(path)) {
-        if (FONT* loaded = LoadAllegroFont(path)) {
+        if (FONT* loaded = LoadAllegroFormatFont(path)) {
             handle = loaded;
             owned = true;
         }
     } else if (ALFONT_FONT* face = LoadFace(path)) {
-        kind = ScalableFace;
+        kind = KIND_FACE;
         handle = face;
         owned = true;
     }
@@ -222,14 +222,14 @@ void Font::Load(const char* path)
 
 int Font::SetSize(int size)
 {
-    if (kind != ScalableFace) return -1;
+    if (kind != KIND_FACE) return -1;
     return alfont_set_font_size(AsFace(handle), size);
 }
 
 void Font::Textout(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace) {
+    if (kind == KIND_FACE) {
         alfont_textout_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         textout_ex(bmp, AsFont(handle), text, x, y, color, background);
@@ -239,7 +239,7 @@ void Font::Textout(BITMAP* bmp, const char* text, int x, int y, int color, int b
 void Font::TextoutAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
         alfont_textout_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         Textout(bmp, text, x, y, color, background);
@@ -249,7 +249,7 @@ void Font::TextoutAA(BITMAP* bmp, const char* text, int x, int y, int color, int
 void Font::TextoutCentre(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace) {
+    if (kind == KIND_FACE) {
         alfont_textout_centre_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         textout_centre_ex(bmp, AsFont(handle), text, x, y, color, background);
@@ -259,7 +259,7 @@ void Font::TextoutCentre(BITMAP* bmp, const char* text, int x, int y, int color,
 void Font::TextoutCentreAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
         alfont_textout_centre_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         TextoutCentre(bmp, text, x, y, color, background);
@@ -269,7 +269,7 @@ void Font::TextoutCentreAA(BITMAP* bmp, const char* text, int x, int y, int colo
 void Font::TextoutRight(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace) {
+    if (kind == KIND_FACE) {
         alfont_textout_right_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         textout_right_ex(bmp, AsFont(handle), text, x, y, color, background);
@@ -279,7 +279,7 @@ void Font::TextoutRight(BITMAP* bmp, const char* text, int x, int y, int color, 
 void Font::TextoutRightAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
     if (!bmp || !text) return;
-    if (kind == ScalableFace && alfont_is_scalable_font(AsFace(handle))) {
+    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
         alfont_textout_right_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
     } else {
         TextoutRight(bmp, text, x, y, color, background);
@@ -344,35 +344,35 @@ void Font::TextoutRightAAPrintf(BITMAP* bmp, int x, int y, int color, int backgr
 
 int Font::TextHeight() const
 {
-    return kind == ScalableFace ? alfont_text_height(AsFace(handle)) : text_height(AsFont(handle));
+    return kind == KIND_FACE ? alfont_text_height(AsFace(handle)) : text_height(AsFont(handle));
 }
 
 int Font::TextLength(const char* text) const
 {
     if (!text) return 0;
-    return kind == ScalableFace ? alfont_text_length(AsFace(handle), text) : text_length(AsFont(handle), text);
+    return kind == KIND_FACE ? alfont_text_length(AsFace(handle), text) : text_length(AsFont(handle), text);
 }
 
-int Font::IsFixed() const { return kind == ScalableFace ? alfont_is_fixed_font(AsFace(handle)) : 0; }
+int Font::IsFixed() const { return kind == KIND_FACE ? alfont_is_fixed_font(AsFace(handle)) : 0; }
 
-int Font::IsScalable() const { return kind == ScalableFace ? alfont_is_scalable_font(AsFace(handle)) : 0; }
+int Font::IsScalable() const { return kind == KIND_FACE ? alfont_is_scalable_font(AsFace(handle)) : 0; }
 
 const int* Font::GetAvailableFixedSizes() const
 {
-    return kind == ScalableFace ? alfont_get_available_fixed_sizes(AsFace(handle)) : nullptr;
+    return kind == KIND_FACE ? alfont_get_available_fixed_sizes(AsFace(handle)) : nullptr;
 }
 
 int Font::GetNofAvailableFixedSizes() const
 {
-    return kind == ScalableFace ? alfont_get_nof_available_fixed_sizes(AsFace(handle)) : 0;
+    return kind == KIND_FACE ? alfont_get_nof_available_fixed_sizes(AsFace(handle)) : 0;
 }
 
 void Font::SetCharExtraSpacing(int spacing)
 {
-    if (kind == ScalableFace) alfont_set_char_extra_spacing(AsFace(handle), spacing);
+    if (kind == KIND_FACE) alfont_set_char_extra_spacing(AsFace(handle), spacing);
 }
 
 int Font::GetCharExtraSpacing() const
 {
-    return kind == ScalableFace ? alfont_get_char_extra_spacing(AsFace(handle)) : 0;
+    return kind == KIND_FACE ? alfont_get_char_extra_spacing(AsFace(handle)) : 0;
 }

@@ -9,7 +9,7 @@
 // text operations. The handle is never null.
 class Font {
 public:
-    enum Kind { AllegroFont = 0, ScalableFace = 1 };
+    enum Kind { KIND_ALLEGRO = 0, KIND_FACE = 1 };
 
     Font();
     explicit Font(FONT* face);          // borrowed
