@@ -6,6 +6,7 @@
 // slice when idle (the reference) instead of napping; with --baseline no
 // dialog runs at all: the process only waits with a 20 ms timer installed,
 // which is what Allegro itself costs.
+#include "support/allegro_start.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/widget.h"
 #include "toolkit/runtime/globals.h"
@@ -68,19 +69,7 @@ int main(int argc, char** argv)
 {
     const bool yieldOnly = argc > 1 && std::strcmp(argv[1], "--yield") == 0;
     const bool baseline = argc > 1 && std::strcmp(argv[1], "--baseline") == 0;
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        std::fprintf(stderr, "no X display: run under xvfb-run -a\n");
-        return 1;
-    }
-    install_keyboard();
-    install_mouse();
-    install_timer();
-    set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) {
-        std::fprintf(stderr, "cannot set 640x480x16: %s\n", allegro_error);
-        return 1;
-    }
+    if (!StartAllegroForMeasuring()) return 1;
     DialogEngine::sleepWhenIdle = !yieldOnly;
 
     Dialog dialog(kWidgets + 1);
