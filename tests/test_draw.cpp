@@ -139,7 +139,17 @@ TEST(DrawTiled, TransparentSkipsMagenta)
 struct TiledCase {
     int x, y, w, h, thickX, thickY;
     int clipX1, clipY1, clipX2, clipY2;
+    int column = 0, row = 1;
 };
+
+// A background that differs from row to row, so that a band copied where it
+// should not be shows.
+BitmapPtr MakeStripedBitmap(int w, int h, int depth)
+{
+    BitmapPtr bmp = MakeBitmap(w, h, 0, depth);
+    for (int y = 0; y < h; ++y) hline(bmp.get(), 0, y, w - 1, makecol_depth(depth, y % 256, 255 - y % 256, y / 256));
+    return bmp;
+}
 
 TEST(DrawTiled, OpaqueAndTransparentDrawTheSamePixels)
 {
@@ -152,18 +162,23 @@ TEST(DrawTiled, OpaqueAndTransparentDrawTheSamePixels)
         {600, 450, 100, 100, -1, -1, 0, 0, 639, 479}, // runs off the bitmap
         {5, 5, 7, 5, -1, -1, 0, 0, 639, 479},         // smaller than two corners
         {0, 0, 50, 50, 40, 40, 0, 0, 639, 479},       // tiles larger than the cell
+        {0, 0, 50, 60, 40, -1, 0, 0, 639, 479},       // tiles wider than the cell, bands repeat
+        {5, 5, 3, 60, -1, -1, 0, 0, 639, 479},        // narrower than one corner, bands repeat
+        {30, 5, 50, 60, 4, 4, 0, 0, 639, 479, -1},    // column -1: the cell lies left of the source
+        {10, 10, 50, 80, -1, 20, 0, 0, 639, 479, 0, 0}, // tiles taller than the cell: the source is cut
     };
     BitmapPtr source = MakeCoordinateSource(18, 72);
     for (int depth : {16, 32}) {
         BitmapPtr sourceInDepth = MakeBitmap(source->w, source->h, 0, depth);
         blit(source.get(), sourceInDepth.get(), 0, 0, 0, 0, source->w, source->h);
         for (const TiledCase& c : cases) {
-            BitmapPtr opaque = MakeBitmap(640, 480, 0, depth);
-            BitmapPtr masked = MakeBitmap(640, 480, 0, depth);
+            BitmapPtr opaque = MakeStripedBitmap(640, 480, depth);
+            BitmapPtr masked = MakeStripedBitmap(640, 480, depth);
             for (BITMAP* b : {opaque.get(), masked.get()}) set_clip_rect(b, c.clipX1, c.clipY1, c.clipX2, c.clipY2);
-            DrawTiled(sourceInDepth.get(), opaque.get(), 0, 1, c.x, c.y, c.w, c.h, 1, 4, c.thickX, c.thickY);
-            DrawTiledTransparent(sourceInDepth.get(), masked.get(), 0, 1, c.x, c.y, c.w, c.h, 1, 4, c.thickX,
-                                 c.thickY);
+            DrawTiled(sourceInDepth.get(), opaque.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4, c.thickX,
+                      c.thickY);
+            DrawTiledTransparent(sourceInDepth.get(), masked.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4,
+                                 c.thickX, c.thickY);
             EXPECT_EQ("", FirstDifference(opaque.get(), masked.get()))
                 << "depth " << depth << ", rectangle " << c.x << "," << c.y << " " << c.w << "x" << c.h;
         }

@@ -72,11 +72,16 @@ void DrawBand(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometr
 }
 
 // Copies of the first middle band can stand in for drawing the others when
-// the copy is opaque and the band already sits, fully visible, in a memory
-// bitmap that shares no memory with the source: the result is the same pixels.
-bool CanRepeatBand(CopyFunction copy, BITMAP* source, BITMAP* dest, int dy, int hh)
+// they give the same pixels: the copy is opaque, the band's source lies whole
+// inside the source (nothing is trimmed), the band covers exactly its columns
+// x .. x + w - 1 (corners no wider than the rectangle), and it sits, fully
+// visible, in a memory bitmap that shares no memory with the source.
+bool CanRepeatBand(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometry& g, int dy, int hh, int w)
 {
     if (copy != &blit || is_same_bitmap(source, dest) || !is_memory_bitmap(dest)) return false;
+    if (g.bw < 0 || g.bw > w) return false;
+    const int sy = g.sy0 + g.bh;
+    if (g.sx0 < 0 || g.sx0 + 2 * g.bw + g.tileW > source->w || sy < 0 || sy + hh > source->h) return false;
     if (get_clip_state(dest) == 0) return false;
     int cl, ct, cr, cb;
     get_clip_rect(dest, &cl, &ct, &cr, &cb);
@@ -96,7 +101,7 @@ void DrawMiddleBands(CopyFunction copy, BITMAP* source, BITMAP* dest, const Tile
     }
     DrawBand(copy, source, dest, g, sy, dy, g.tileH, x, w);
     const int firstBand = dy;
-    const bool repeat = CanRepeatBand(copy, source, dest, firstBand, g.tileH);
+    const bool repeat = CanRepeatBand(copy, source, dest, g, firstBand, g.tileH, w);
     for (dy += g.tileH; dy <= yl; dy += g.tileH) {
         if (repeat)
             blit(dest, dest, x, firstBand, x, dy, w, g.tileH);
