@@ -186,4 +186,19 @@ TEST(InitToolkit, HardwareBitmapsReplaceTheScreenOrReportMemory)
     ASSERT_TRUE(testenv::SetMode());
 }
 
+// A start that fails after the video bitmap took the screen's place ends
+// cleanly through the fatal path: the text mode replaces Allegro's own screen.
+TEST(FatalPathDeathTest, ReportErrorAfterAHardwareStartThatFailedLater)
+{
+    const Error result = StartWindowed("no such skin.ini", true);
+    if (result == Error::NoSkinDescription) {
+        EXPECT_EXIT(ReportError(result), ::testing::ExitedWithCode(1), "The skin description file does not exist!");
+        ExitToolkit();
+    } else {
+        EXPECT_EQ(Error::OutOfMemory, result);  // no video memory at all
+    }
+    hardwareBitmaps = false;
+    ASSERT_TRUE(testenv::SetMode());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/runtime/error.h"
 
+#include "toolkit/runtime/toolkit.h"
+
 #include <allegro.h>
 
 #include <cstdio>
@@ -45,7 +47,10 @@ void ShowFatalMessage(const char* text)
 {
     // Without a system driver (Allegro never started) any graphics call
     // would crash: only the text is left to show.
-    if (system_driver) set_gfx_mode(GFX_TEXT, kTextColumns, kTextRows, 0, 0);
+    if (system_driver) {
+        RestoreAllegroScreen();
+        set_gfx_mode(GFX_TEXT, kTextColumns, kTextRows, 0, 0);
+    }
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     if (MessageBoxWanted()) allegro_message("%s\n", text);

@@ -2,6 +2,7 @@
 
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
+#include "toolkit/skin/draw.h"
 
 #include <allegro.h>
 
@@ -102,6 +103,6 @@ void Settings::Apply() const
     ::fullResize = fullResize;
     guiInterval = GuiIntervalForFps(fps);
     sampleVolume = volume;
-    textSmoothing = smoothing;
+    SetTextSmoothing(smoothing);
     request_refresh_rate(refresh);
 }

@@ -14,13 +14,12 @@ namespace {
 
 const char* const kBuiltinSkinName = "default";
 
-// The screen Allegro made, while a video bitmap stands in for it. Allegro
-// destroys `screen` and then every video bitmap when the mode changes, so
-// the stand-in must be gone and the original back before that happens.
+// The screen Allegro made, while a video bitmap stands in for it.
 BITMAP* allegroScreen = nullptr;
 
 Error SetGraphicsMode(int colorDepth, int width, int height, int gfxDriver)
 {
+    RestoreAllegroScreen();
     set_color_depth(colorDepth);
     if (set_gfx_mode(gfxDriver, width, height, 0, 0) != 0) return Error::GraphicsMode;
     return Error::None;
@@ -37,15 +36,6 @@ Error UseHardwareBitmaps(bool use, int width, int height)
     allegroScreen = screen;
     screen = video;
     return Error::None;
-}
-
-void RestoreAllegroScreen()
-{
-    if (!allegroScreen) return;
-    BITMAP* video = screen;
-    screen = allegroScreen;
-    allegroScreen = nullptr;
-    destroy_bitmap(video);
 }
 
 Error StartFontLibrary()
@@ -88,6 +78,15 @@ Error InitToolkitFromSettings(const char* fileName)
     settings.Apply();
     return InitToolkit(settings.skin.c_str(), settings.colorDepth, settings.width, settings.height,
                        settings.gfxDriver, settings.hardwareBitmaps);
+}
+
+void RestoreAllegroScreen()
+{
+    if (!allegroScreen) return;
+    BITMAP* video = screen;
+    screen = allegroScreen;
+    allegroScreen = nullptr;
+    destroy_bitmap(video);
 }
 
 void ExitToolkit()
