@@ -4,9 +4,14 @@
 #include <sstream>
 #include <vector>
 
+bool IsOnGrid(int x, int y)
+{
+    return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize;
+}
+
 bool IsValidStart(int x, int y)
 {
-    return x >= kMinStartX && x < kGridSize && y >= 0 && y < kGridSize;
+    return IsOnGrid(x, y) && x >= kMinStartX;
 }
 
 void ClampStart(int& x, int& y)

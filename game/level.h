@@ -30,6 +30,7 @@ using LevelRecord = std::array<unsigned char, kLevelRecordSize>;
 constexpr int kStartSegments = 4;
 constexpr int kMinStartX = kStartSegments - 1;
 
+bool IsOnGrid(int x, int y);
 bool IsValidStart(int x, int y);
 // Moves a start cell outside the valid range to the nearest valid one.
 void ClampStart(int& x, int& y);

@@ -28,8 +28,11 @@ bool LoadPackLevel(const char* packPath, int n, CellGrid& grid, int& startX, int
     if (!pack || n < 0 || n >= pack.Count()) {
         return false;
     }
+    // Only a plain data object holds its bytes as they are: Allegro turns a
+    // picture, sample or font into a structure of its own, much shorter than
+    // the size the object had in the file.
     const DATAFILE& object = pack.get()[n];
-    if (object.size < kLevelRecordSize || object.dat == nullptr) {
+    if (object.type != DAT_DATA || object.size < kLevelRecordSize || object.dat == nullptr) {
         return false;
     }
     const auto* record = static_cast<const unsigned char*>(object.dat);

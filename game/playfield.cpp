@@ -44,6 +44,7 @@ constexpr int kFoodSearchDraws = 100000;
 
 constexpr int kColorKeyLength = 31;  // characters kept of a colour value
 constexpr int kColorComponents = 3;
+constexpr int kMaxComponent = 255;
 constexpr double kGridLineShade = 0.75;
 
 struct ColorKey {
@@ -58,6 +59,17 @@ constexpr ColorKey kSnakeKeys[3] = {{"snake1", "240,80,120"}, {"snake2", "248,12
 constexpr ColorKey kFoodKeys[3] = {{"food1", "120,180,60"}, {"food2", "140,210,75"}, {"food3", "100,150,45"}};
 constexpr ColorKey kBorderKey = {"border", "0,0,0"};
 
+// A component cut to an integer. Values outside 0..255, or no number at
+// all, are held to the range: makecol looks components up in tables at 8
+// bits, and a huge value cannot be cut to an int.
+int Component(double value)
+{
+    if (!(value > 0)) {
+        return 0;
+    }
+    return value >= kMaxComponent ? kMaxComponent : static_cast<int>(value);
+}
+
 // "r,g,b" split at ',', ' ' and ';'; each of the first three pieces read as
 // a decimal number and cut to an integer; missing pieces are 0.
 int ParseGameColor(const char* text)
@@ -69,7 +81,7 @@ int ParseGameColor(const char* text)
     const AsciiText separators(", ;");
     char* piece = ustrtok_r(copy, separators, &last);
     for (int i = 0; i < kColorComponents && piece != nullptr; ++i) {
-        rgb[i] = static_cast<int>(uatof(piece));
+        rgb[i] = Component(uatof(piece));
         piece = ustrtok_r(nullptr, separators, &last);
     }
     return makecol(rgb[0], rgb[1], rgb[2]);
@@ -195,18 +207,26 @@ void Playfield::SetUpLevel(int n)
         // The level stays as it was, without the old snake and food.
         ClearSnakeAndFood();
     }
-    // A start cell from a level file may lie off the grid; the snake may not.
-    ClampStart(startX, startY);
 
     turnAllowed = true;
-
-    for (int i = 0; i < length; ++i) {
-        body[i] = {startX - i, startY};
-        grid[startX - i][startY] = CELL_SNAKE;
-    }
+    LaySnake();
 
     if (GetCanvas() != nullptr) {
-        Redraw();
+        DrawNow();
+    }
+}
+
+// The head on the start cell, the body to its left, facing right. A start
+// cell read from a level file may lie off the grid (-1 for a missing byte);
+// startX and startY keep it as read, so that saving gives the file back, and
+// the snake starts from the nearest cell where all of it fits.
+void Playfield::LaySnake()
+{
+    int x = startX, y = startY;
+    ClampStart(x, y);
+    for (int i = 0; i < length; ++i) {
+        body[i] = {x - i, y};
+        grid[x - i][y] = CELL_SNAKE;
     }
 }
 
@@ -519,7 +539,7 @@ void Playfield::MsgClick()
     if (px >= 0 && py >= 0 && px < kFieldPixels && py < kFieldPixels) {
         Edit(px / kCellPixels, py / kCellPixels, (MouseButtons() & 1) != 0);
     }
-    Redraw();
+    DrawNow();
 }
 
 void Playfield::Edit(int cx, int cy, bool leftButton)
@@ -561,14 +581,8 @@ void Playfield::SaveLevel(const char* fileName)
 
 void Playfield::LoadLevel(const char* fileName)
 {
-    if (!LoadLevelFile(fileName, grid, startX, startY)) {
-        return;
-    }
-    // A short file or a start byte off the grid: the start cell is moved to
-    // the nearest valid one, so the editor and the next set-up stay on it.
-    ClampStart(startX, startY);
-    if (GetCanvas() != nullptr) {
-        Redraw();
+    if (LoadLevelFile(fileName, grid, startX, startY) && GetCanvas() != nullptr) {
+        DrawNow();
     }
 }
 
@@ -579,12 +593,6 @@ void Playfield::PlayGameSample(int slot) const
     if (theSkin != nullptr) {
         theSkin->PlaySample(slot);
     }
-}
-
-// Draws the whole field and lets the dialog take one screen update step.
-void Playfield::Redraw()
-{
-    DrawNow();
 }
 
 void Playfield::DrawCell(int x, int y, int fill, int light, int dark, int type, int length)
@@ -645,9 +653,8 @@ void Playfield::MsgDraw()
 // cell by cell, at the cost of one blit per cell.
 void Playfield::PrepareTiles(int depth)
 {
-    const std::array<int, 13> colors = {floorColor[0], floorColor[1], floorColor[2], wallColor[0],  wallColor[1],
-                                        wallColor[2],  snakeColor[0], snakeColor[1], snakeColor[2], foodColor[0],
-                                        foodColor[1],  foodColor[2],  borderColor};
+    const TileColors colors = {floorColor[0], floorColor[1], floorColor[2], wallColor[0],  wallColor[1],  wallColor[2],
+                               snakeColor[0], snakeColor[1], snakeColor[2], foodColor[0], foodColor[1], foodColor[2]};
     if (tiles_[0] && depth == tileDepth_ && colors == tileColors_) {
         return;
     }
@@ -706,8 +713,12 @@ void Playfield::DrawTiles(BITMAP* buffer)
 void Playfield::DrawEditorMarks(BITMAP* buffer)
 {
     const int left = GetX(), top = GetY();
-    Draw3DBox(buffer, left + kCellPixels * startX, top + kCellPixels * startY, left + kCellPixels * (startX + 1),
-              top + kCellPixels * (startY + 1), snakeColor[0], snakeColor[1], snakeColor[2]);
+    // A start cell off the grid (from a level file) has no cell to mark; its
+    // box would land on whatever lies beside the field.
+    if (IsOnGrid(startX, startY)) {
+        Draw3DBox(buffer, left + kCellPixels * startX, top + kCellPixels * startY, left + kCellPixels * (startX + 1),
+                  top + kCellPixels * (startY + 1), snakeColor[0], snakeColor[1], snakeColor[2]);
+    }
     constexpr int kMarkEvery = 5;
     const int line = GridLineColor(2);
     for (int off = 0; off < kGridSize; off += kMarkEvery) {

@@ -125,8 +125,7 @@ private:
     // Pre-drawn tiles for the whole-field drawing, one per look.
     enum TileKind { TILE_FLOOR, TILE_WALL, TILE_SNAKE, TILE_FOOD, TILE_EDIT_FLOOR, TILE_EDIT_WALL, TILE_KINDS };
 
-    BITMAP* BackBuffer() const;
-    void Redraw();
+    void LaySnake();
     void PlayGameSample(int slot) const;
     int BumpPauseFor(int speedLevel) const;
     const int* CellColors(int value) const;
@@ -146,7 +145,9 @@ private:
     void DrawTiles(BITMAP* buffer);
     void DrawEditorMarks(BITMAP* buffer);
 
+    // The tiles are drawn again when these colours or the depth change.
+    using TileColors = std::array<int, 12>;
     std::array<BitmapPtr, TILE_KINDS> tiles_;
-    std::array<int, 13> tileColors_{};
+    TileColors tileColors_{};
     int tileDepth_ = 0;
 };

@@ -255,6 +255,27 @@ TEST_F(DamagedPack, RefusesStartCellsOffTheGridReadAsSignedBytes)
     }
 }
 
+TEST_F(DamagedPack, RefusesAnObjectThatIsNoPlainData)
+{
+    // A picture takes far more than a record in the file, but is handed over
+    // as a BITMAP structure, not as its bytes.
+    BITMAP* picture = create_bitmap_ex(24, 64, 64);
+    ASSERT_NE(nullptr, picture);
+    clear_to_color(picture, makecol24(1, 1, 1));
+    ASSERT_EQ(0, save_bmp((dir + "/PIC.bmp").c_str(), picture, nullptr));
+    destroy_bitmap(picture);
+    const std::string pack = dir + "/levels.dat";
+    std::remove(pack.c_str());
+    const std::string command = "cd '" + dir + "' && dat levels.dat -s1 -t BMP -bpp 16 -a PIC.bmp >/dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    {
+        const Datafile loaded(pack.c_str());
+        ASSERT_TRUE(loaded);
+        ASSERT_GE(loaded.get()[0].size, kLevelRecordSize);
+    }
+    ExpectRefused(pack, 0);
+}
+
 TEST_F(DamagedPack, RefusesATruncatedPackWithoutLoadingIt)
 {
     const std::string whole = testenv::ReadFile(Pack({Record(5, 5), Record(6, 6)}));

@@ -531,29 +531,41 @@ TEST(PlayfieldLevels, WithoutAPackTheWallsStayAndTheOldSnakeGoes)
     ExpectSnakeMatchesGrid(pf);
 }
 
-TEST(PlayfieldLevels, ALoadedLevelFileStartsTheSnakeOnTheGrid)
+TEST(PlayfieldLevels, ALoadedLevelFileKeepsItsStartAndTheSnakeStaysOnTheGrid)
 {
     WorkDir dir("pf_level_file", false);
     struct Case {
         std::string bytes;  // after 2500 floor cells
-        int wantX, wantY;
+        int startX, startY;  // as read: unsigned, -1 when missing
+        int headX, headY;    // where the snake is laid out
     } cases[] = {
-        {"\x31\x0a", 49, 10},  // column 49: the first move enters column 0
-        {"\x01\x0a", 3, 10},   // column 1 is no valid start
-        {"\xc8\xc8", 49, 49},  // 200, 200
-        {"", 3, 0},            // a short file: both start bytes missing
+        {"\x31\x0a", 49, 10, 49, 10},  // column 49: the first move enters column 0
+        {"\x01\x0a", 1, 10, 3, 10},    // column 1 is no valid start
+        {"\xc8\xc8", 200, 200, 49, 49},
+        {"\x14", 20, -1, 20, 0},        // the row byte is missing
+        {"", -1, -1, 3, 0},            // both start bytes missing
     };
     for (const Case& c : cases) {
-        testenv::WriteFile("level.bin", std::string(kGridCells, '\0') + c.bytes);
+        const std::string bytes = std::string(kGridCells, '\0') + c.bytes;
+        testenv::WriteFile("level.bin", bytes);
         Playfield pf;
         pf.LoadLevel("level.bin");
-        EXPECT_EQ(c.wantX, pf.startX);
-        EXPECT_EQ(c.wantY, pf.startY);
+        EXPECT_EQ(c.startX, pf.startX);
+        EXPECT_EQ(c.startY, pf.startY);
+        if (bytes.size() == static_cast<size_t>(kLevelRecordSize)) {
+            pf.SaveLevel("saved.bin");
+            EXPECT_TRUE(bytes == testenv::ReadFile("saved.bin")) << "not saved as loaded, start " << c.startX;
+        }
+
         pf.SetUpLevel(0);  // no pack here: the loaded level is played
+        EXPECT_EQ(c.startX, pf.startX) << "the record's start is kept";
+        EXPECT_EQ(c.startY, pf.startY);
+        EXPECT_EQ(c.headX, pf.body[0].x);
+        EXPECT_EQ(c.headY, pf.body[0].y);
         ExpectSnakeMatchesGrid(pf);
         pf.running = true;
         pf.Tick();
-        EXPECT_EQ((c.wantX + 1) % kGridSize, pf.body[0].x);
+        EXPECT_EQ((c.headX + 1) % kGridSize, pf.body[0].x);
     }
 }
 
@@ -664,13 +676,15 @@ TEST(PlayfieldColors, ReadCutWrittenBackAndFlushed)
     WorkDir dir("pf_colors");
     testenv::WriteFile("game.ini",
                        "[COLORS]\nwall1 = 10 20\nfloor2 = 1;2 3.9\nsnake3 = 0,0,0,0000000000000000000000000000000999\n"
-                       "food1 = 7\n");
+                       "food1 = 7\nfood2 = 300,-5,1e20\nfood3 = 254.9,x\n");
     Playfield pf;
     pf.LoadColors("game.ini");
     EXPECT_EQ(makecol(10, 20, 0), pf.wallColor[0]);
     EXPECT_EQ(makecol(100, 160, 200), pf.wallColor[1]);
     EXPECT_EQ(makecol(1, 2, 3), pf.floorColor[1]);
     EXPECT_EQ(makecol(7, 0, 0), pf.foodColor[0]);
+    EXPECT_EQ(makecol(255, 0, 255), pf.foodColor[1]) << "components held to 0..255";
+    EXPECT_EQ(makecol(254, 0, 0), pf.foodColor[2]);
     EXPECT_EQ(makecol(0, 0, 0), pf.borderColor);
     EXPECT_EQ(makecol(240, 240, 220), pf.floorColor[0]);
 
@@ -682,6 +696,19 @@ TEST(PlayfieldColors, ReadCutWrittenBackAndFlushed)
     }
     EXPECT_NE(std::string::npos, written.find("snake3 = 0,0,0,0000000000000000000000000\n")) << written;
     EXPECT_NE(std::string::npos, written.find("floor1 = 240,240,220\n"));
+
+    // A fresh file gets the keys in the order they are read.
+    pf.LoadColors("fresh.ini");
+    const std::string fresh = testenv::ReadFile("fresh.ini");
+    size_t last = 0;
+    for (const char* key : {"wall1", "wall2", "wall3", "floor1", "floor2", "floor3", "snake1", "snake2", "snake3",
+                            "food1", "food2", "food3", "border"}) {
+        const size_t at = fresh.find(std::string(key) + " = ");
+        ASSERT_NE(std::string::npos, at) << key;
+        EXPECT_GT(at, last) << key << " out of order in\n" << fresh;
+        last = at;
+    }
+    set_config_file("other.ini");
 }
 
 // A sample pack of WAV files under the names it is given, made with dat.
@@ -831,6 +858,24 @@ TEST(PlayfieldDraw, TheWholeFieldInPlayAndInTheEditor)
     EXPECT_EQ(makecol(r, getg(pf.floorColor[0]) * 3 / 4 * 3 / 4, getb(pf.floorColor[0]) * 3 / 4 * 3 / 4), mark);
     // The start marker: a bevelled box one pixel larger than a tile.
     EXPECT_EQ(pf.snakeColor[0], getpixel(buffer, 15 + 9 * pf.startX + 4, 15 + 9 * pf.startY + 4));
+}
+
+TEST(PlayfieldDraw, AStartOffTheGridIsNotMarkedBesideTheField)
+{
+    WorkDir dir("pf_draw_off_start", false);
+    testenv::WriteFile("level.bin", std::string(kGridCells, '\0'));  // no start bytes: (-1, -1)
+    RunningField run;
+    Playfield& pf = run.field;
+    BITMAP* buffer = run.Buffer();
+    ASSERT_NE(nullptr, buffer);
+    const int paper = makecol(10, 200, 30);
+    rectfill(buffer, 0, 0, 13, 13, paper);
+    pf.editMode = true;
+    pf.LoadLevel("level.bin");
+    ASSERT_EQ(-1, pf.startX);
+    // The box of cell (-1, -1) would cover (6, 6) to (15, 15).
+    EXPECT_EQ(paper, getpixel(buffer, 10, 10));
+    EXPECT_EQ(pf.borderColor, getpixel(buffer, 14, 14));
 }
 
 TEST(PlayfieldDraw, ATickDrawsTheTailTheFoodAndTheHead)

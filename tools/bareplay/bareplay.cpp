@@ -22,9 +22,10 @@ constexpr int kScreenHeight = 480;
 constexpr int kColorDepth = 16;
 constexpr int kFieldX = 15;
 constexpr int kFieldY = 15;
-// Game timer period: 120 - 10 * speed milliseconds (speed levels 1..8).
-constexpr int kTimerBase = 120;
-constexpr int kTimerPerSpeed = 10;
+// Game timer period, as in the game window: (10 - speed) * 10 milliseconds,
+// 90 ms at speed level 1 down to 20 ms at level 8.
+constexpr int kTimerSpeedLimit = 10;
+constexpr int kTimerMsPerStep = 10;
 constexpr const char* kDefaultConfig = "zembra.ini";
 
 class BarePlay : public Dialog {
@@ -36,7 +37,7 @@ public:
     // Starts the game timer and runs until Escape.
     void Play()
     {
-        field.timerId = Install(kTimerBase - kTimerPerSpeed * field.speed);
+        field.timerId = Install((kTimerSpeedLimit - field.speed) * kTimerMsPerStep);
         Execute(&field);
         if (field.timerId >= 0) {
             Remove(field.timerId);
