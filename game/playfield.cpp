@@ -610,13 +610,36 @@ void Playfield::DrawCellOfGrid(int cx, int cy, const int* colors, int type, int 
     DrawCell(GetX() + kCellPixels * cx, GetY() + kCellPixels * cy, colors[0], colors[1], colors[2], type, length);
 }
 
-const int* Playfield::CellColors(int value) const
+// In play a cell shows its value; in the editor only walls and floor, each
+// with a grid outline.
+Playfield::TileKind Playfield::TileKindOf(int value) const
 {
+    if (editMode) {
+        return value == CELL_WALL ? TILE_EDIT_WALL : TILE_EDIT_FLOOR;
+    }
     switch (value) {
-    case CELL_WALL: return wallColor;
-    case CELL_SNAKE: return snakeColor;
-    case CELL_FOOD: return foodColor;
-    default: return floorColor;
+    case CELL_WALL: return TILE_WALL;
+    case CELL_SNAKE: return TILE_SNAKE;
+    case CELL_FOOD: return TILE_FOOD;
+    default: return TILE_FLOOR;
+    }
+}
+
+// The 9 by 9 tile of a kind with its top left corner at (x, y).
+void Playfield::DrawTile(BITMAP* bitmap, int x, int y, TileKind kind, int outline) const
+{
+    const int* look = floorColor;
+    switch (kind) {
+    case TILE_WALL:
+    case TILE_EDIT_WALL: look = wallColor; break;
+    case TILE_SNAKE: look = snakeColor; break;
+    case TILE_FOOD: look = foodColor; break;
+    default: break;
+    }
+    const int x2 = x + kCellPixels - 1, y2 = y + kCellPixels - 1;
+    Draw3DBox(bitmap, x, y, x2, y2, look[0], look[1], look[2]);
+    if (kind == TILE_EDIT_FLOOR || kind == TILE_EDIT_WALL) {
+        rect(bitmap, x, y, x2, y2, outline);
     }
 }
 
@@ -659,19 +682,13 @@ void Playfield::PrepareTiles(int depth)
         return;
     }
     const int outline = GridLineColor(1);
-    const int* looks[TILE_KINDS] = {floorColor, wallColor, snakeColor, foodColor, floorColor, wallColor};
     for (int kind = 0; kind < TILE_KINDS; ++kind) {
         tiles_[kind].reset(create_bitmap_ex(depth, kCellPixels, kCellPixels));
-        BITMAP* tile = tiles_[kind].get();
-        if (tile == nullptr) {
+        if (!tiles_[kind]) {
             tiles_[0].reset();
             return;
         }
-        const int* look = looks[kind];
-        Draw3DBox(tile, 0, 0, kCellPixels - 1, kCellPixels - 1, look[0], look[1], look[2]);
-        if (kind == TILE_EDIT_FLOOR || kind == TILE_EDIT_WALL) {
-            rect(tile, 0, 0, kCellPixels - 1, kCellPixels - 1, outline);
-        }
+        DrawTile(tiles_[kind].get(), 0, 0, static_cast<TileKind>(kind), outline);
     }
     tileDepth_ = depth;
     tileColors_ = colors;
@@ -686,25 +703,11 @@ void Playfield::DrawTiles(BITMAP* buffer)
         for (int x = 0; x < kGridSize; ++x) {
             const int px = GetX() + kCellPixels * x;
             const int py = GetY() + kCellPixels * y;
-            const int value = grid[x][y];
-            int kind;
-            if (editMode) {
-                kind = value == CELL_WALL ? TILE_EDIT_WALL : TILE_EDIT_FLOOR;
-            } else {
-                kind = value == CELL_WALL ? TILE_WALL
-                     : value == CELL_SNAKE ? TILE_SNAKE
-                     : value == CELL_FOOD ? TILE_FOOD
-                                          : TILE_FLOOR;
-            }
+            const TileKind kind = TileKindOf(grid[x][y]);
             if (cached) {
                 blit(tiles_[kind].get(), buffer, 0, 0, px, py, kCellPixels, kCellPixels);
-                continue;
-            }
-            // No memory for the tiles: draw each box itself.
-            const int* look = editMode ? (value == CELL_WALL ? wallColor : floorColor) : CellColors(value);
-            Draw3DBox(buffer, px, py, px + kCellPixels - 1, py + kCellPixels - 1, look[0], look[1], look[2]);
-            if (editMode) {
-                rect(buffer, px, py, px + kCellPixels - 1, py + kCellPixels - 1, outline);
+            } else {
+                DrawTile(buffer, px, py, kind, outline);  // no memory for the tiles
             }
         }
     }

@@ -90,6 +90,9 @@ public:
 
     int bumpPauseTable[kSpeedLevels];
     CellGrid grid;
+    // The start cell as the level record holds it: from a level file it may
+    // lie off the grid (-1 for a missing byte); the snake is then laid out
+    // from the nearest valid start cell.
     int startX = kMinStartX;
     int startY = 0;
     int foodX = -1;
@@ -128,7 +131,8 @@ private:
     void LaySnake();
     void PlayGameSample(int slot) const;
     int BumpPauseFor(int speedLevel) const;
-    const int* CellColors(int value) const;
+    TileKind TileKindOf(int value) const;
+    void DrawTile(BITMAP* bitmap, int x, int y, TileKind kind, int outline) const;
     int GridLineColor(int factorSteps) const;
     void Bump(int oldScore);
     void Eat(int oldScore);

@@ -831,9 +831,18 @@ TEST(PlayfieldDraw, TheWholeFieldInPlayAndInTheEditor)
     Playfield& pf = run.field;
     pf.grid[0][0] = CELL_WALL;
     pf.grid[1][0] = CELL_FOOD;
+    run.dialog.DiscardRects();
     pf.MsgDraw();
     BITMAP* buffer = run.Buffer();
     ASSERT_NE(nullptr, buffer);
+    // One plain copy of the field with its border around it.
+    ASSERT_EQ(1U, run.dialog.GetQueue().size());
+    const UpdateRect shown = run.dialog.GetQueue().front();
+    EXPECT_EQ(14, shown.x1);
+    EXPECT_EQ(14, shown.y1);
+    EXPECT_EQ(15 + kFieldPixels + 1, shown.x2);
+    EXPECT_EQ(15 + kFieldPixels + 1, shown.y2);
+    EXPECT_EQ(REVEAL_IMMEDIATE, shown.type);
     ExpectTile(buffer, 15, 15, pf.wallColor);
     ExpectTile(buffer, 24, 15, pf.foodColor);
     ExpectTile(buffer, 33, 15, pf.floorColor);
@@ -902,6 +911,33 @@ TEST(PlayfieldDraw, ATickDrawsTheTailTheFoodAndTheHead)
     EXPECT_EQ((10 - pf.speed) >> 1, head.length);
     EXPECT_EQ(REVEAL_FADE, queue.front().type);
     EXPECT_EQ(kFadeLength, queue.front().length);
+}
+
+TEST(PlayfieldDraw, TheHeadWipesInItsDirectionShorterAtHigherSpeeds)
+{
+    WorkDir dir("pf_draw_head");
+    RunningField run;
+    Playfield& pf = run.field;
+    struct Case {
+        int direction, speed, type, length;
+        int headX, headY;
+    } cases[] = {
+        {DIR_RIGHT, 1, REVEAL_WIPE_RIGHT, 4, 21, 20}, {DIR_LEFT, 2, REVEAL_WIPE_LEFT, 4, 19, 20},
+        {DIR_DOWN, 3, REVEAL_WIPE_DOWN, 3, 20, 21},   {DIR_UP, 6, REVEAL_WIPE_UP, 2, 20, 19},
+        {DIR_UP, 8, REVEAL_WIPE_UP, 1, 20, 19},
+    };
+    for (const Case& c : cases) {
+        LaySnake(pf, Straight(20, 20, c.direction, 4), c.direction);
+        pf.speed = c.speed;
+        run.dialog.DiscardRects();
+        pf.Tick();
+        ASSERT_EQ(2U, run.dialog.GetQueue().size()) << "the tail and the head";
+        const UpdateRect head = run.dialog.GetQueue().back();
+        EXPECT_EQ(15 + kCellPixels * c.headX, head.x1) << c.direction;
+        EXPECT_EQ(15 + kCellPixels * c.headY, head.y1) << c.direction;
+        EXPECT_EQ(c.type, head.type) << c.direction;
+        EXPECT_EQ(c.length, head.length) << "speed " << c.speed;
+    }
 }
 
 // A dialog that records what its widgets report.
