@@ -245,6 +245,90 @@ TEST_F(DialogTest, TwoClicksCloseTogetherMakeADoubleClickNineApartDoNot)
     }
 }
 
+TEST_F(DialogTest, ButtonChangesGoOutLeftMiddleRightAndAreRecorded)
+{
+    mouse.x = mouse.y = 20;
+    Start();
+    Pass();
+    log.Clear();
+    mouse.b = 7;
+    Pass();
+    mouse.b = 2;  // the right button stays down
+    Pass();
+    EXPECT_EQ((std::vector<int>{MSG_LPRESS, MSG_MPRESS, MSG_RPRESS, MSG_LRELEASE, MSG_MRELEASE}),
+              Only(log.Messages(&a), {MSG_LPRESS, MSG_LRELEASE, MSG_MPRESS, MSG_MRELEASE, MSG_RPRESS, MSG_RRELEASE}));
+    EXPECT_EQ(2, player->mouse_b);
+}
+
+// The clock gives up waiting for the second click on the twelfth tick: the
+// one after the time count has passed ten.
+TEST(DialogClock, TheDoubleClickDetectorGivesUpOnTheTickAfterTheTimeoutPasses)
+{
+    FakeInput input;
+    const struct {
+        const char* what;
+        int buttons;
+        int status;
+    } cases[] = {
+        {"still held after the click", 1, DialogEngine::DCLICK_START},
+        {"released but not pressed again", 0, DialogEngine::DCLICK_RELEASED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogEngine::doubleClickStatus = c.status;
+        DialogEngine::doubleClickTime = 0;
+        mouse.b = c.buttons;
+        for (int tick = 1; tick <= 11; ++tick) {
+            DialogEngine::GuiClock();
+            ASSERT_EQ(c.status, DialogEngine::doubleClickStatus) << tick;
+        }
+        DialogEngine::GuiClock();
+        EXPECT_EQ(DialogEngine::DCLICK_NOT, DialogEngine::doubleClickStatus);
+        mouse.b ^= 1;  // too late: the decision stands
+        DialogEngine::GuiClock();
+        EXPECT_EQ(DialogEngine::DCLICK_NOT, DialogEngine::doubleClickStatus);
+    }
+    // Released and pressed again in time, each restarting the time count.
+    DialogEngine::doubleClickStatus = DialogEngine::DCLICK_START;
+    DialogEngine::doubleClickTime = 5;
+    mouse.b = 0;
+    const int pending = DialogEngine::pendingTicks;
+    DialogEngine::GuiClock();
+    EXPECT_EQ(DialogEngine::DCLICK_RELEASED, DialogEngine::doubleClickStatus);
+    EXPECT_EQ(0, DialogEngine::doubleClickTime);
+    mouse.b = 1;
+    DialogEngine::GuiClock();
+    EXPECT_EQ(DialogEngine::DCLICK_AGAIN, DialogEngine::doubleClickStatus);
+    EXPECT_EQ(pending + 2, DialogEngine::pendingTicks);
+}
+
+// A widget that wants the focus keeps it when the focus would go to nobody
+// (the mouse leaving it with focus following the mouse), but not when
+// another widget takes it.
+TEST_F(DialogTest, AWidgetThatWantsTheFocusKeepsItFromNobodyOnly)
+{
+    focusFollowsMouse = true;
+    for (bool wants : {true, false}) {
+        SCOPED_TRACE(wants);
+        a.acceptsFocus = true;
+        a.SetWantsFocus(wants);
+        mouse.x = mouse.y = 15;
+        Start();
+        ASSERT_EQ(0, player->focus_obj);
+        mouse.x = mouse.y = 150;  // over nothing
+        Pass();
+        EXPECT_EQ(wants ? 0 : -1, player->focus_obj);
+        EXPECT_EQ(wants, a.HasFocus());
+
+        b.acceptsFocus = true;
+        mouse.x = mouse.y = 75;  // over b only
+        Pass();
+        EXPECT_EQ(1, player->focus_obj);
+        EXPECT_FALSE(a.HasFocus());
+        Stop();
+    }
+}
+
 TEST_F(DialogTest, WithNoWidgetUnderTheMouseAPressIsNeitherSentNorRecorded)
 {
     Start();
@@ -540,6 +624,43 @@ TEST(DialogArray, AFullArrayRefusesTheWidget)
     EXPECT_EQ(3, third.GetX());
     EXPECT_EQ(&second, dialog.GetEntries()[1].dp);
     EXPECT_EQ(nullptr, dialog.GetEntries()[2].proc);
+}
+
+TEST(DialogWindow, AChildWindowIsALayerAndAnEntryAndTakesTheMouseOverItsArea)
+{
+    FakeInput input;
+    EventLog log;
+    RecordingDialog parent(2, log);
+    Dialog win(1), second(1), third(1);
+    win.SetRect(5, 5, 10, 10);
+    parent.AddWindow(&win, 100, 80, 200, 150);
+    EXPECT_EQ((std::vector<int>{100, 80, 200, 150}), (std::vector<int>{win.GetX(), win.GetY(), win.GetW(), win.GetH()}));
+    EXPECT_TRUE(win.GetFlags() & D_CHILDWINDOW);
+    EXPECT_TRUE(parent.HasLayer(&win));
+    EXPECT_EQ(0, parent.IndexOf(&win));
+    EXPECT_EQ(&parent, win.GetParent());
+    EXPECT_EQ(1, log.Count(&parent, MSG_START));  // the window's start, passed on by the base class
+
+    // Over the window the mouse belongs to it, even where a later entry lies on top.
+    RecordingWidget under(log);
+    parent.Add(&under, 150, 100, 50, 50);
+    mouse.x = 160;
+    mouse.y = 110;
+    EXPECT_EQ(0, parent.FindMouseObject(parent.GetEntries()));
+    parent.RemoveLayer(&win);
+    EXPECT_EQ(1, parent.FindMouseObject(parent.GetEntries()));
+
+    second.SetRect(1, 2, 3, 4);
+    parent.AddWindow(&second, KEEP, 20, KEEP, 40);
+    EXPECT_EQ((std::vector<int>{1, 20, 3, 40}),
+              (std::vector<int>{second.GetX(), second.GetY(), second.GetW(), second.GetH()}));
+
+    // The array is full: the window stays out of the dialog and off its layers.
+    parent.AddWindow(&third, 0, 0, 50, 50);
+    EXPECT_EQ(3, parent.GetCount());
+    EXPECT_FALSE(parent.HasLayer(&third));
+    EXPECT_FALSE(third.GetFlags() & D_CHILDWINDOW);
+    EXPECT_EQ(nullptr, third.GetParent());
 }
 
 TEST(DialogArray, AWidgetThatGoesFirstLeavesNoOwnerBehind)

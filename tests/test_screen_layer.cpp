@@ -143,6 +143,67 @@ TEST_F(ScreenLayerTest, EveryRevealEndsWithTheWholeRectangleAndNothingElse)
     }
 }
 
+// The first step of each animation, length 4, over a 60 x 100 rectangle at
+// (10, 20): screen pixel (dx, dy) shows buffer pixel (sx, sy), and (bx, by)
+// still shows the background. W = 60, H = 100, hx = 30, hy = 50, k = 1, r = 3.
+TEST_F(ScreenLayerTest, TheFirstStepOfEachRevealCopiesWhatItsArithmeticSays)
+{
+    const Rect r{10, 20, 70, 120};
+    const struct {
+        int type;
+        int dx, dy, sx, sy;  // shown, and where it comes from
+        int bx, by;          // not shown yet
+    } cases[] = {
+        {REVEAL_SLIDE_FROM_TOP, 15, 20, 15, 95, 15, 45},      // rows 95.. slide to the top
+        {REVEAL_SLIDE_FROM_BOTTOM, 15, 95, 15, 20, 15, 94},   // rows 20..44 at 95
+        {REVEAL_SLIDE_FROM_RIGHT, 55, 30, 10, 30, 54, 30},    // columns 10..24 at 55
+        {REVEAL_SLIDE_FROM_LEFT, 10, 30, 55, 30, 25, 30},     // columns 55.. at 10
+        {REVEAL_WIPE_DOWN, 15, 44, 15, 44, 15, 45},
+        {REVEAL_WIPE_UP, 15, 95, 15, 95, 15, 94},
+        {REVEAL_WIPE_LEFT, 55, 30, 55, 30, 54, 30},
+        {REVEAL_WIPE_RIGHT, 24, 30, 24, 30, 25, 30},
+        {REVEAL_BLINDS_H, 15, 21, 15, 21, 15, 20},            // q = 1: rows 21, 25, ...
+        {REVEAL_BLINDS_H_REVERSE, 15, 25, 15, 25, 15, 21},    // q = 5: rows 25, 29, ...
+        {REVEAL_BLINDS_V_REVERSE, 15, 30, 15, 30, 14, 30},    // q = 5: columns 15, 19, ...
+        {REVEAL_BLINDS_V, 11, 30, 11, 30, 12, 30},            // q = 1: columns 11, 15, ...
+        {REVEAL_OPEN_H_CENTRE, 15, 58, 15, 20, 15, 57},       // g = 12: rows 20..31 at 58
+        {REVEAL_OPEN_H_CENTRE, 15, 70, 15, 107, 15, 83},      // rows 107.. at 70
+        {REVEAL_OPEN_V_CENTRE, 33, 30, 10, 30, 32, 30},       // g = 7: columns 10..16 at 33
+        {REVEAL_OPEN_V_CENTRE, 40, 30, 62, 30, 48, 30},       // columns 62.. at 40
+        {REVEAL_OPEN_CENTRE, 33, 58, 10, 20, 32, 58},
+        {REVEAL_OPEN_CENTRE, 40, 70, 62, 107, 48, 83},
+        {REVEAL_BAND_H_CENTRE, 15, 57, 15, 57, 15, 56},       // d = 37
+        {REVEAL_BAND_V_CENTRE, 32, 30, 32, 30, 31, 30},       // d = 22
+        {REVEAL_BOX_CENTRE, 32, 57, 32, 57, 31, 57},
+        {REVEAL_CLOSE_H_HALVES, 15, 20, 15, 57, 15, 33},      // rows 57..69 at the top
+        {REVEAL_CLOSE_H_HALVES, 15, 107, 15, 70, 15, 106},    // rows 70..82 at the bottom
+        {REVEAL_CLOSE_V_HALVES, 10, 30, 32, 30, 18, 30},      // columns 32..39 at the left
+        {REVEAL_CLOSE_V_HALVES, 62, 30, 40, 30, 61, 30},      // columns 40..47 at the right
+        {REVEAL_CLOSE_QUADRANTS, 10, 20, 32, 57, 18, 33},
+        {REVEAL_CLOSE_QUADRANTS, 62, 107, 40, 70, 61, 106},
+        {REVEAL_BANDS_TOP_BOTTOM, 15, 31, 15, 31, 15, 32},
+        {REVEAL_BANDS_TOP_BOTTOM, 15, 107, 15, 107, 15, 106},
+        {REVEAL_BANDS_LEFT_RIGHT, 16, 30, 16, 30, 17, 30},
+        {REVEAL_BANDS_LEFT_RIGHT, 62, 30, 62, 30, 61, 30},
+        {REVEAL_CORNERS, 16, 31, 16, 31, 17, 31},
+        {REVEAL_CORNERS, 62, 107, 62, 107, 61, 106},
+        {REVEAL_BANDS_ALL_EDGES, 16, 60, 16, 60, 17, 60},
+        {REVEAL_BANDS_ALL_EDGES, 40, 31, 40, 31, 40, 32},
+    };
+    BITMAP* buffer = layer.GetBuffer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " at (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+        clear_to_color(screen, Background());
+        Queue(r, c.type, 4);
+        layer.StepUpdate();
+        layer.DiscardRects();
+        ASSERT_TRUE((c.sx == c.dx && c.sy == c.dy) || getpixel(buffer, c.sx, c.sy) != getpixel(buffer, c.dx, c.dy))
+            << "the source pixel must differ from the one in place";
+        EXPECT_EQ(getpixel(buffer, c.sx, c.sy), getpixel(screen, c.dx, c.dy));
+        EXPECT_EQ(Background(), getpixel(screen, c.bx, c.by));
+    }
+}
+
 TEST_F(ScreenLayerTest, FlushShowsAHalfFinishedSlideWhole)
 {
     const Rect r{100, 50, 180, 130};
@@ -253,6 +314,81 @@ TEST_F(LayersAboveTest, ARectangleUnderAWindowQueuesOnlyWhatShows)
         EXPECT_EQ(REVEAL_FADE, u.type);
         EXPECT_EQ(3, u.length);
     }
+}
+
+// Every row of the corner table, against the window (200, 100) - (300, 180).
+// Where a part still lies partly under the window it is split again, so what
+// is queued is always the uncovered rest of the rectangle.
+TEST_F(LayersAboveTest, EachCombinationOfCoveredCornersQueuesTheUncoveredRest)
+{
+    const struct {
+        const char* corners;
+        Rect r;
+        std::vector<Rect> parts;
+    } cases[] = {
+        {"top-left", {250, 150, 400, 300}, {{300, 150, 400, 300}, {250, 180, 300, 300}}},
+        {"top-right", {100, 150, 250, 300}, {{100, 150, 200, 300}, {200, 180, 250, 300}}},
+        {"top-left, top-right", {220, 150, 280, 300}, {{220, 180, 280, 300}}},
+        {"bottom-left", {250, 50, 400, 120}, {{250, 50, 400, 100}, {300, 100, 400, 120}}},
+        {"top-left, bottom-left", {250, 120, 400, 150}, {{300, 120, 400, 150}}},
+        {"bottom-right", {100, 50, 250, 120}, {{100, 50, 200, 120}, {200, 50, 250, 100}}},
+        {"top-right, bottom-right", {100, 120, 250, 150}, {{100, 120, 200, 150}}},
+        {"bottom-left, bottom-right", {220, 50, 280, 120}, {{220, 50, 280, 100}}},
+        {"all four", {200, 100, 300, 180}, {}},
+        // A corner on the window's edge counts as under it: one part, not two.
+        {"top-left, top-right on the edge", {250, 150, 300, 250}, {{250, 180, 300, 250}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corners);
+        layer.DiscardRects();
+        Queue(c.r, REVEAL_WIPE_DOWN, 3);
+        const std::vector<Rect> parts = Queued();
+        ASSERT_EQ(c.parts.size(), parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ((std::vector<int>{c.parts[i].x1, c.parts[i].y1, c.parts[i].x2, c.parts[i].y2}),
+                      (std::vector<int>{parts[i].x1, parts[i].y1, parts[i].x2, parts[i].y2}))
+                << i;
+    }
+}
+
+// Overlap is strict on every side, counts the layer's own position and the
+// position of the dialog that holds the window, and is only judged while all
+// coordinates lie strictly inside -32768 .. 32768.
+TEST_F(LayersAboveTest, OverlapIsStrictAndOnlyJudgedWithinTheCoordinateRange)
+{
+    const struct {
+        const char* what;
+        Rect r;
+        int layerX;
+        bool uncovered;
+    } cases[] = {
+        {"left of the window, touching", {150, 120, 200, 150}, 0, true},
+        {"one pixel in from the left", {150, 120, 201, 150}, 0, false},
+        {"below the window, touching", {220, 180, 260, 220}, 0, true},
+        {"one pixel in from below", {220, 179, 260, 220}, 0, false},
+        {"right edge at 32767", {290, 120, 32767, 150}, 0, false},
+        {"right edge at 32768", {290, 120, 32768, 150}, 0, true},
+        {"left edge at -32768", {-32768, 120, 210, 150}, 0, true},
+        {"moved onto the window by the layer's position", {50, 120, 90, 150}, 150, false},
+        {"moved off the window by the layer's position", {210, 120, 250, 150}, 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer.SetX(c.layerX);
+        int index = 7;
+        EXPECT_EQ(c.uncovered, layer.IsUncovered(c.r.x1, c.r.y1, c.r.x2, c.r.y2, &index));
+        EXPECT_EQ(c.uncovered ? -1 : 0, index);
+    }
+    layer.SetX(0);
+
+    // A window inside a dialog at (50, 40) lies at (250, 140) - (350, 220) on the screen.
+    Dialog holder(2);
+    holder.SetRect(50, 40, 400, 300);
+    holder.Add(&window, KEEP, KEEP, KEEP, KEEP);
+    int index = -1;
+    EXPECT_TRUE(layer.IsUncovered(200, 100, 250, 140, &index));
+    EXPECT_FALSE(layer.IsUncovered(200, 100, 251, 141, &index));
+    holder.Remove(&window);
 }
 
 TEST_F(LayersAboveTest, AWindowCrossingTheRectangleLeavesDisjointUncoveredParts)

@@ -66,8 +66,6 @@ void Dialog::SetH(int newH)
     ScreenLayer::SetH(newH);
 }
 
-void Dialog::Disable() { Widget::Disable(); }
-
 void Dialog::MarkDirty() { RedrawAll(); }
 
 void Dialog::SetPos(int newX, int newY)
@@ -228,15 +226,15 @@ void Dialog::RemoveSubDialog(Dialog* d)
     }
 }
 
-void Dialog::AddWindow(Dialog* win, int x, int y, [[maybe_unused]] int w, [[maybe_unused]] int h)
+void Dialog::AddWindow(Dialog* win, int x, int y, int w, int h)
 {
-    if (!win || win == this) return;
+    // A full array refuses the window as Add refuses any widget: it is then
+    // left as it was, and no layer of this dialog.
+    if (!win || win == this || count >= capacity - 1) return;
     win->SetFlag(D_CHILDWINDOW);
     if (x != KEEP) win->SetX(x);
     if (y != KEEP) win->SetY(y);
-    // Missing until the Window class exists: the window's own Resize to
-    // w x h (KEEP keeping the current width or height), which makes the
-    // frame fit the new outer size.
+    win->SetSize(AddSize(w, win->GetW()), AddSize(h, win->GetH()));
     AddLayer(win);
     Add(win, KEEP, KEEP, KEEP, KEEP);
     win->SetFlag(D_CHILDWINDOW);

@@ -21,7 +21,6 @@ public:
     void SetY(int newY) override;
     void SetW(int newW) override;
     void SetH(int newH) override;
-    void Disable() override;
     // Redraws every widget at once.
     void MarkDirty() override;
     void SetPos(int newX, int newY) override;
@@ -50,7 +49,9 @@ public:
     // Merges the entries of another dialog into this one, and splits them out.
     void AddSubDialog(Dialog* d);
     void RemoveSubDialog(Dialog* d);
-    // Places a window (a dialog) inside this dialog as a layer above it.
+    // Places a window (a dialog) inside this dialog as a layer above it, at
+    // (x, y) with the outer size w x h; KEEP keeps a current value, and there
+    // is no negative rule. A full array refuses the window.
     void AddWindow(Dialog* win, int x, int y, int w, int h);
 
     // Index of the last slot held by the widget, -1 if none.

@@ -540,6 +540,26 @@ bool DialogEngine::HandleKey(PlayerState* player, int ascii, int scan)
     return false;
 }
 
+bool DialogEngine::HandleInput(PlayerState* player, int buttons)
+{
+    player->res &= ~D_USED_CHAR;
+    if (player->res & D_WANTFOCUS) {
+        player->res &= ~D_WANTFOCUS;
+        player->res |= OfferFocus(player->dialog, player->obj, &player->focus_obj, false);
+    }
+    HandleMouseMove(player);
+    if (buttons) HandleClick(player, buttons);
+    HandleWheel(player);
+
+    int ascii = 0;
+    int scan = 0;
+    if (!JoystickKey(player, &ascii, &scan)) {
+        if (!keypressed()) return false;
+        ascii = ureadkey(&scan);
+    }
+    return HandleKey(player, ascii, scan);
+}
+
 bool DialogEngine::UpdateDialog(PlayerState* player)
 {
     if (player->res & D_CLOSE) return false;
@@ -550,31 +570,9 @@ bool DialogEngine::UpdateDialog(PlayerState* player)
     // Allegro was started again: its timers went with it.
     if (installStamp != _allegro_count) InstallClock();
 
-    bool passDone = false;
     if (player->click_wait) {
         if (!HandleClickWait(player)) return true;
-        passDone = true;
-    }
-    if (!passDone) {
-        player->res &= ~D_USED_CHAR;
-        if (player->res & D_WANTFOCUS) {
-            player->res &= ~D_WANTFOCUS;
-            player->res |= OfferFocus(player->dialog, player->obj, &player->focus_obj, false);
-        }
-        HandleMouseMove(player);
-        if (buttons) HandleClick(player, buttons);
-        HandleWheel(player);
-
-        int ascii = 0;
-        int scan = 0;
-        bool key = JoystickKey(player, &ascii, &scan);
-        if (!key && keypressed()) {
-            ascii = ureadkey(&scan);
-            key = true;
-        }
-        passDone = key && HandleKey(player, ascii, scan);
-    }
-    if (!passDone) {
+    } else if (!HandleInput(player, buttons)) {
         Idle();
         CheckForRedraw(player);
         player->res |= DialogMessage(player->dialog, MSG_IDLE, 0, &player->obj);

@@ -119,8 +119,12 @@ private:
     void Send(PlayerState* player, int index, int msg, int c);
     void InstallClock();
     void HandleButtons(PlayerState* player, int buttons);
-    // False when the pass ends here (waiting for the double-click decision).
+    // False while the double-click decision is still open (the pass ends
+    // there); true once it is made (the pass goes to its end).
     bool HandleClickWait(PlayerState* player);
+    // Focus wish, mouse, wheel and keyboard of a pass; true when the pass
+    // ends without the idle tail.
+    bool HandleInput(PlayerState* player, int buttons);
     void HandleMouseMove(PlayerState* player);
     void HandleClick(PlayerState* player, int buttons);
     void HandleWheel(PlayerState* player);
@@ -132,5 +136,4 @@ private:
     bool InsideEntry(int index, int mx, int my) const;
     bool InputOrTickPending() const;
     void GiveUpTimeSlice();
-    static int EntryIndex(const DIALOG* array, const DIALOG* d) { return static_cast<int>(d - array); }
 };
