@@ -343,7 +343,7 @@ void ScreenLayer::StepBlinds(const UpdateRect& r, int q, bool horizontal)
     if (r.step + 1 >= r.length) CopyInPlace(r, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
 }
 
-bool ScreenLayer::Step(UpdateRect& r)
+void ScreenLayer::Step(UpdateRect& r)
 {
     const int x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
     const int W = x2 - x1;
@@ -358,9 +358,9 @@ bool ScreenLayer::Step(UpdateRect& r)
     case REVEAL_IMMEDIATE:
         CopyInPlace(r, x1, y1, W, H);
         r.step = L;
-        return true;
+        return;
     case REVEAL_FADE:
-        if (!StepFade(r)) return false;
+        if (!StepFade(r)) return;
         break;
     case REVEAL_SLIDE_FROM_TOP: {
         const int a = y1 + rest * H / L;
@@ -497,8 +497,7 @@ bool ScreenLayer::Step(UpdateRect& r)
     }
     default:
         // No such animation: the rectangle waits for Flush or DiscardRects.
-        return false;
+        return;
     }
     r.step = k;
-    return true;
 }

@@ -123,8 +123,10 @@ private:
     };
     static ScreenRect LayerRect(const Widget* layer);
     void QueueAroundLayer(int x1, int y1, int x2, int y2, int type, int length, const ScreenRect& layer);
-    // One animation step of a rectangle; false when its type has no steps.
-    bool Step(UpdateRect& r);
+    // One animation step of a rectangle. A type without steps, or a fade
+    // whose temporary bitmap cannot be made, leaves its step count as it was.
+    void Step(UpdateRect& r);
+    // False when the step could not be taken.
     bool StepFade(UpdateRect& r);
     void StepBlinds(const UpdateRect& r, int q, bool horizontal);
     // Colour-keyed copy of a buffer area to the screen at the layer position

@@ -205,109 +205,25 @@ void Widget::MsgTimer(int) { Forward(MSG_TIMER, 0); }
 void Widget::MsgTick() {}
 void Widget::MsgOther(int) {}
 
-void Widget::SetX(int x)
-{
-    entry->x = x;
-    SetDirtyBit();
-}
-
-void Widget::SetY(int y)
-{
-    entry->y = y;
-    SetDirtyBit();
-}
-
-void Widget::SetW(int w)
-{
-    entry->w = w;
-    SetDirtyBit();
-}
-
-void Widget::SetH(int h)
-{
-    entry->h = h;
-    SetDirtyBit();
-}
-
-void Widget::SetFg(int fg)
-{
-    entry->fg = fg;
-    SetDirtyBit();
-}
-
-void Widget::SetBg(int bg)
-{
-    entry->bg = bg;
-    SetDirtyBit();
-}
-
-void Widget::SetKey(int key)
-{
-    entry->key = key;
-    SetDirtyBit();
-}
-
-void Widget::SetFlag(int bits)
-{
-    entry->flags |= bits;
-    SetDirtyBit();
-}
-
-void Widget::ClearFlag(int bits)
-{
-    entry->flags &= ~bits;
-    SetDirtyBit();
-}
-
-void Widget::Enable()
-{
-    entry->flags &= ~D_DISABLED;
-    SetDirtyBit();
-}
-
-void Widget::Disable()
-{
-    entry->flags |= D_DISABLED;
-    SetDirtyBit();
-}
-
+void Widget::SetX(int x) { SetField(entry->x, x); }
+void Widget::SetY(int y) { SetField(entry->y, y); }
+void Widget::SetW(int w) { SetField(entry->w, w); }
+void Widget::SetH(int h) { SetField(entry->h, h); }
+void Widget::SetFg(int fg) { SetField(entry->fg, fg); }
+void Widget::SetBg(int bg) { SetField(entry->bg, bg); }
+void Widget::SetKey(int key) { SetField(entry->key, key); }
+void Widget::SetFlag(int bits) { SetField(entry->flags, entry->flags | bits); }
+void Widget::ClearFlag(int bits) { SetField(entry->flags, entry->flags & ~bits); }
+void Widget::Enable() { SetField(entry->flags, entry->flags & ~D_DISABLED); }
+void Widget::Disable() { SetField(entry->flags, entry->flags | D_DISABLED); }
+// Hidden, the widget is not drawn: nothing to redraw.
 void Widget::Hide() { entry->flags |= D_HIDDEN; }
-
-void Widget::Show()
-{
-    entry->flags &= ~D_HIDDEN;
-    SetDirtyBit();
-}
-
-void Widget::SetExit()
-{
-    entry->flags |= D_EXIT;
-    SetDirtyBit();
-}
-
-void Widget::ClearExit()
-{
-    entry->flags &= ~D_EXIT;
-    SetDirtyBit();
-}
-
-void Widget::SetD1(int d1)
-{
-    entry->d1 = d1;
-    SetDirtyBit();
-}
-
-void Widget::SetD2(int d2)
-{
-    entry->d2 = d2;
-    SetDirtyBit();
-}
-
-void Widget::SetDp3(void* dp3)
-{
-    entry->dp3 = dp3;
-    SetDirtyBit();
-}
+void Widget::Show() { SetField(entry->flags, entry->flags & ~D_HIDDEN); }
+void Widget::SetExit() { SetField(entry->flags, entry->flags | D_EXIT); }
+void Widget::ClearExit() { SetField(entry->flags, entry->flags & ~D_EXIT); }
+void Widget::SetD1(int d1) { SetField(entry->d1, d1); }
+void Widget::SetD2(int d2) { SetField(entry->d2, d2); }
+void Widget::SetDp3(void* dp3) { SetField(entry->dp3, dp3); }
 
 void Widget::MarkDirty() { SetDirtyBit(); }
 
@@ -346,17 +262,8 @@ void Widget::Place(int x, int y, int w, int h, bool absolute)
     SetH(h);
 }
 
-void Widget::Select()
-{
-    entry->flags |= D_SELECTED;
-    SetDirtyBit();
-}
-
-void Widget::Deselect()
-{
-    entry->flags &= ~D_SELECTED;
-    SetDirtyBit();
-}
+void Widget::Select() { SetField(entry->flags, entry->flags | D_SELECTED); }
+void Widget::Deselect() { SetField(entry->flags, entry->flags & ~D_SELECTED); }
 
 void Widget::Setup(int x, int y, int w, int h, int key, int flags)
 {

@@ -160,6 +160,13 @@ protected:
     // Hands an event to the HandleEvent of the holding dialog, if any.
     void Forward(int msg, int arg);
     void SetDirtyBit() { entry->flags |= D_DIRTY; }
+    // Stores a value of the entry and marks the widget dirty.
+    template <typename T>
+    void SetField(T& field, T value)
+    {
+        field = value;
+        SetDirtyBit();
+    }
 
 private:
     static constexpr int kSoundEvents = SKIN_SAMPLE_COUNT;
