@@ -1,6 +1,7 @@
 #include "toolkit/skin/datafile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -105,27 +106,69 @@ private:
     PACKFILE* f_;
 };
 
-// Appends what f yields, block by block, up to limit bytes; false when the
-// source holds more than that.
-bool ReadAll(PACKFILE* f, long limit, Bytes& out)
+// Appends what read(buffer, n) yields, block by block, up to limit bytes;
+// false when the source holds more than that or reading fails.
+template <class ReadBlock>
+bool ReadAll(ReadBlock read, long limit, Bytes& out)
 {
     for (;;) {
         const size_t at = out.size();
         out.resize(at + kReadBlock);
-        const long got = pack_fread(out.data() + at, kReadBlock, f);
+        const long got = read(out.data() + at, kReadBlock);
         out.resize(at + (got > 0 ? got : 0));
-        if (long(out.size()) > limit) return false;
+        if (long(out.size()) > limit || got < 0) return false;
         if (got < kReadBlock) return true;
     }
+}
+
+class StdioCloser {
+public:
+    explicit StdioCloser(std::FILE* f) : f_(f) {}
+    ~StdioCloser()
+    {
+        if (f_) std::fclose(f_);
+    }
+    StdioCloser(const StdioCloser&) = delete;
+    StdioCloser& operator=(const StdioCloser&) = delete;
+
+private:
+    std::FILE* f_;
+};
+
+enum class PlainRead { Done, Failed, NotPlain };
+
+// A data file stored without packing is its magic and then its logical
+// bytes: those are read straight from the file, which is many times faster
+// than Allegro's packfile layer. Packed files, and paths only that layer
+// understands (such as "file.dat#OBJECT"), are NotPlain.
+PlainRead ReadPlainFile(const char* path, Bytes& out)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return PlainRead::NotPlain;
+    StdioCloser closer(f);
+    unsigned char magic[4];
+    if (std::fread(magic, 1, sizeof magic, f) != sizeof magic) return PlainRead::NotPlain;
+    const uint32_t value = (uint32_t(magic[0]) << 24) | (uint32_t(magic[1]) << 16) | (uint32_t(magic[2]) << 8) | magic[3];
+    if (value != uint32_t(F_NOPACK_MAGIC)) return PlainRead::NotPlain;
+    const bool whole = ReadAll(
+        [f](unsigned char* buffer, long n) -> long {
+            const size_t got = std::fread(buffer, 1, size_t(n), f);
+            return std::ferror(f) ? -1 : long(got);
+        },
+        kMaxFileBytes, out);
+    return whole ? PlainRead::Done : PlainRead::Failed;
 }
 
 // The file's bytes after the packing magic, unpacked when the file is packed.
 bool ReadLogicalBytes(const char* path, Bytes& out)
 {
+    const PlainRead plain = ReadPlainFile(path, out);
+    if (plain != PlainRead::NotPlain) return plain == PlainRead::Done;
+    out.clear();
     PACKFILE* f = pack_fopen(path, F_READ_PACKED);
     if (!f) return false;
     PackfileCloser closer(f);
-    return ReadAll(f, kMaxFileBytes, out);
+    return ReadAll([f](unsigned char* buffer, long n) { return pack_fread(buffer, n, f); }, kMaxFileBytes, out);
 }
 
 // ---- Unpacking one compressed object ---------------------------------------

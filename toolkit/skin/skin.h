@@ -139,7 +139,7 @@ private:
     // Loading steps (skin_load.cpp): each data file gives None, NoSkinData
     // (missing or refused) or OutOfMemory.
     Error LoadPaletteFile(const char* path);
-    Error LoadBitmapFile(const char* path);
+    Error LoadBitmapFile(const char* path, bool builtinPicturesCurrent);
     Error LoadCursorFile(const char* path);
     Error LoadSoundFile(const char* path);
     void ReadColors();

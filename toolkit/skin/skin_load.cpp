@@ -264,7 +264,9 @@ Error Skin::Load(const char* path)
     if (!path) return Error::None;
     if (!FileExists(path)) return Error::NoSkinDescription;
     set_config_file(path);
-    Reset();
+    // The built-in pictures Reset draws are the ones a bitmap file starts
+    // from, as long as nothing changes how their colours are matched.
+    bool builtinPicturesCurrent = Reset() == Error::None;
     if (path != skinFile) {  // Reload passes skinFile itself
         char* copy = Checked(static_cast<char*>(std::malloc(std::strlen(path) + 1)));
         std::strcpy(copy, path);
@@ -282,8 +284,9 @@ Error Skin::Load(const char* path)
         if (screen && bitmap_color_depth(screen) == 8) {
             const Error palette = LoadPaletteFile(file.text);
             if (palette != Error::None) return palette;
+            builtinPicturesCurrent = false;  // black and magenta are matched in the new palette
         }
-        result = LoadBitmapFile(file.text);
+        result = LoadBitmapFile(file.text, builtinPicturesCurrent);
     }
     ReadColors();
     if (!hasBitmapFile) result = Worse(result, BuildBuiltinBitmaps(*this));
@@ -315,11 +318,12 @@ Error Skin::LoadPaletteFile(const char* path)
 }
 
 // Elements the file lacks keep the built-in pictures, drawn in the colours
-// in force now (the built-in ones, as Load has just reset).
-Error Skin::LoadBitmapFile(const char* path)
+// in force now (the built-in ones, as Load has just reset); they are drawn
+// again unless the slots already hold exactly those pictures.
+Error Skin::LoadBitmapFile(const char* path, bool builtinPicturesCurrent)
 {
     if (!FileExists(path)) return Error::NoSkinData;
-    if (BuildBuiltinBitmaps(*this) != Error::None) return Error::OutOfMemory;
+    if (!builtinPicturesCurrent && BuildBuiltinBitmaps(*this) != Error::None) return Error::OutOfMemory;
     set_color_conversion(COLORCONV_TOTAL);
     Datafile data(path);
     if (!data) return Error::NoSkinData;
