@@ -23,7 +23,7 @@ const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 // One object of a fixture data file.
 struct Object {
-    enum Kind { Picture, Text, Sound } kind;
+    enum Kind { Picture, Text, Sound, Palette } kind;
     std::string name;
     int w = 0, h = 0, color = 0;  // Picture
     std::string text;             // Text
@@ -33,6 +33,8 @@ struct Object {
 Object PictureObject(const std::string& name, int w, int h, int color) { return {Object::Picture, name, w, h, color, "", 0}; }
 Object TextObject(const std::string& name, const std::string& text) { return {Object::Text, name, 0, 0, 0, text, 0}; }
 Object SoundObject(const std::string& name, int frames) { return {Object::Sound, name, 0, 0, 0, "", frames}; }
+// A grey ramp with magenta at entry `color` only.
+Object PaletteObject(const std::string& name, int color) { return {Object::Palette, name, 0, 0, color, "", 0}; }
 
 std::string WavBytes(int frames)
 {
@@ -91,6 +93,19 @@ protected:
                 save_bitmap(Path(file).c_str(), b, nullptr);
                 destroy_bitmap(b);
                 Dat(dir, datName + " -s1 -bpp 16 -t BMP -a " + file);
+            } else if (o.kind == Object::Palette) {
+                file = source + ".bmp";
+                PALETTE palette;
+                for (int i = 0; i < PAL_SIZE; ++i) {
+                    const unsigned char grey = static_cast<unsigned char>(i / 4);
+                    palette[i] = {grey, grey, grey, 0};
+                }
+                palette[o.color] = {63, 0, 63, 0};
+                BITMAP* b = create_bitmap_ex(8, 4, 4);
+                clear_to_color(b, 1);
+                save_bitmap(Path(file).c_str(), b, palette);
+                destroy_bitmap(b);
+                Dat(dir, datName + " -s1 -t PAL -a " + file);
             } else if (o.kind == Object::Text) {
                 file = source + ".txt";
                 testenv::WriteFile(Path(file), o.text);
@@ -359,6 +374,23 @@ TEST_F(SkinTest, EightBitDepthStopsAtAMissingBitmapFile)
         EXPECT_EQ(ParseColor("210,210,210"), eight.face);
         EXPECT_EQ(16, eight.listRowHeight);
     }
+    ASSERT_TRUE(testenv::SetMode());
+}
+
+// The palette of a bitmap file changes how black and magenta are matched:
+// the built-in pictures the file lacks are drawn again in that palette.
+TEST_F(SkinTest, EightBitPaletteOfTheBitmapFileHoldsTheBuiltinPictures)
+{
+    constexpr int kMagentaEntry = 77;
+    ASSERT_TRUE(testenv::SetMode(8));
+    {
+        Skin eight;
+        MakeDatafile("p.dat", {PaletteObject("XTRA_PALETTE", kMagentaEntry)});
+        ASSERT_EQ(Error::None, eight.Load(WriteIni("s.ini", "[Skin]\nmain_data = p.dat\n").c_str()));
+        EXPECT_EQ(kMagentaEntry, makecol(255, 0, 255));
+        EXPECT_EQ(kMagentaEntry, Pixel(eight.GetBitmap(SKIN_HLIST_BUTTON), 0, 0));
+    }
+    set_palette(default_palette);
     ASSERT_TRUE(testenv::SetMode());
 }
 
