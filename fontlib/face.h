@@ -82,7 +82,6 @@ struct ALFONT_FONT {
 
 namespace fontlib {
 
-
 // The glyph of a character at the face's current size.
 const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c);
 

@@ -341,7 +341,6 @@ void Font::TextoutRightAAPrintf(BITMAP* bmp, int x, int y, int color, int backgr
     TextoutRightAA(bmp, text, x, y, color, background);
 }
 
-
 int Font::TextHeight() const
 {
     return kind == KIND_FACE ? alfont_text_height(AsFace(handle)) : text_height(AsFont(handle));
