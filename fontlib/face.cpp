@@ -72,7 +72,6 @@ void MeasureLine(FT_Face face, GlyphSet& set, int strikeHeight)
         set.ascender = strikeHeight;
         set.descender = 0;
     }
-    if (FT_HAS_KERNING(face)) set.kerning.assign(kCharCount * kCharCount, GlyphSet::kUnknownKerning);
 }
 
 // Puts the FreeType face at the size of a set key and makes that set current.
@@ -180,8 +179,11 @@ const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
 
 int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right)
 {
+    if (!FT_HAS_KERNING(f->face)) return 0;
+    // The table is made on the first pair: a face loaded and never drawn
+    // with (or only measured one character at a time) costs no table.
     GlyphSet& set = *f->current;
-    if (set.kerning.empty()) return 0;
+    if (set.kerning.empty()) set.kerning.assign(kCharCount * kCharCount, GlyphSet::kUnknownKerning);
     std::int16_t& cached = set.kerning[left * kCharCount + right];
     if (cached == GlyphSet::kUnknownKerning) {
         FT_Vector delta{0, 0};

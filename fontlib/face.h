@@ -39,7 +39,7 @@ struct GlyphSet {
     int descender = 0;  // pixels below the baseline
     Glyph glyphs[kCharCount];
     bool rendered[kCharCount] = {};
-    std::vector<std::int16_t> kerning;  // kCharCount * kCharCount, empty when the face has none
+    std::vector<std::int16_t> kerning;  // kCharCount * kCharCount from the first pair looked up on
 
     int Height() const { return ascender + descender; }
 };
