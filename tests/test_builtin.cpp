@@ -67,6 +67,8 @@ TEST_F(BuiltinBitmaps, EveryElementHasItsSizeAndOtherSlotsAreEmpty)
         ASSERT_NE(nullptr, bmp) << kSkinBitmapNames[i];
         EXPECT_EQ(kSizes[i].w, bmp->w) << kSkinBitmapNames[i];
         EXPECT_EQ(kSizes[i].h, bmp->h) << kSkinBitmapNames[i];
+        EXPECT_EQ(0, bmp->w % kSkinBitmapGrids[i].columns) << kSkinBitmapNames[i];
+        EXPECT_EQ(0, bmp->h % kSkinBitmapGrids[i].rows) << kSkinBitmapNames[i];
         EXPECT_EQ(bitmap_color_depth(screen), bitmap_color_depth(bmp)) << kSkinBitmapNames[i];
     }
     for (int i = SKIN_BITMAP_COUNT; i < Skin::kBitmapSlots; ++i) ASSERT_EQ(nullptr, skin_.GetBitmap(i)) << i;

@@ -25,27 +25,6 @@ const std::string kSamplePack = kRunDir + "/samples.dat";
 
 const char* const kGameSamples[] = {"SAMPLE_CRASH", "SAMPLE_EAT", "SAMPLE_START", "SAMPLE_LIFE", "SAMPLE_WALL"};
 
-// The cell grid the controls cut each element into, in element order.
-struct Grid {
-    const char* name;
-    int columns;
-    int rows;
-};
-const Grid kGrids[] = {
-    {"BOX", 1, 1},          {"BOX_SHADDOW", 1, 1},   {"BUTTON", 1, 4},        {"CHECKBOX", 2, 4},
-    {"CLEAR_BACK", 1, 1},   {"HLIST_BUTTON", 1, 4},  {"HLIST_PANEL", 1, 1},   {"HSLIDER_BACK", 1, 4},
-    {"HSLIDER_GRIP", 1, 4}, {"ICONEXIT", 1, 4},      {"ICONMAX", 1, 4},       {"ICONMIN", 1, 4},
-    {"ICONRESTORE", 1, 4},  {"LIST", 1, 4},          {"MENU_BACK", 1, 1},     {"MENU_BUTTON", 1, 2},
-    {"MENU_ITEM", 1, 7},    {"PANEL_GROOVE", 1, 1},  {"PANEL_RAISED", 1, 1},  {"PANEL_RIDGE", 1, 1},
-    {"PANEL_SUNKEN", 1, 1}, {"PROGRESSH", 1, 2},     {"PROGRESSV", 2, 1},     {"RADIO", 2, 4},
-    {"SCROLL_ARROWS", 4, 6}, {"SCROLL_HBACK", 1, 4}, {"SCROLL_HGRIP", 1, 4},  {"SCROLL_VBACK", 1, 4},
-    {"SCROLL_VGRIP", 1, 4}, {"SEPARATORH", 1, 1},    {"SEPARATORV", 1, 1},    {"TAB_BUTTON", 1, 4},
-    {"TAB_WINDOW", 1, 1},   {"VSLIDER_BACK", 1, 4},  {"VSLIDER_GRIP", 1, 4},  {"WINBOTTOM", 1, 2},
-    {"WINDOW", 1, 1},       {"WINGRIP", 1, 2},       {"WINLEFT", 2, 1},       {"WINRIGHT", 2, 1},
-    {"WINTEXT", 1, 2},      {"WINTOP", 1, 2},
-};
-static_assert(sizeof(kGrids) / sizeof(kGrids[0]) == SKIN_BITMAP_COUNT, "one grid per element");
-
 constexpr double kLongestSound = 1.0;  // seconds
 constexpr int kAudible = 1000;         // deviation from silence, of 32768
 
@@ -119,14 +98,13 @@ TEST(SkinData, BitmapFileHoldsEveryElementInItsCellGrid)
     EXPECT_EQ(SKIN_BITMAP_COUNT, CountObjects(data, DAT_BITMAP));
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
         const char* name = kSkinBitmapNames[i];
-        ASSERT_STREQ(kGrids[i].name, name);
         const DATAFILE* object = Find(data, name);
         ASSERT_NE(nullptr, object) << name;
         ASSERT_EQ(DAT_BITMAP, object->type) << name;
         const auto* picture = static_cast<const BITMAP*>(object->dat);
         EXPECT_GT(picture->w, 0) << name;
-        EXPECT_EQ(0, picture->w % kGrids[i].columns) << name << " width " << picture->w;
-        EXPECT_EQ(0, picture->h % kGrids[i].rows) << name << " height " << picture->h;
+        EXPECT_EQ(0, picture->w % kSkinBitmapGrids[i].columns) << name << " width " << picture->w;
+        EXPECT_EQ(0, picture->h % kSkinBitmapGrids[i].rows) << name << " height " << picture->h;
     }
 }
 

@@ -21,6 +21,21 @@ enum SkinBitmap {
     SKIN_BITMAP_COUNT
 };
 
+// The grid of equal cells each element is cut into, in element order: one
+// cell per TextState down the rows unless the element says otherwise.
+struct SkinCellGrid {
+    int columns;
+    int rows;
+};
+constexpr SkinCellGrid kSkinBitmapGrids[SKIN_BITMAP_COUNT] = {
+    {1, 1}, {1, 1}, {1, 4}, {2, 4}, {1, 1}, {1, 4}, {1, 1}, {1, 4},  // BOX .. HSLIDER_BACK
+    {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 2},  // HSLIDER_GRIP .. MENU_BUTTON
+    {1, 7}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 4},  // MENU_ITEM .. RADIO
+    {4, 6}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 1}, {1, 4},  // SCROLL_ARROWS .. TAB_BUTTON
+    {1, 1}, {1, 4}, {1, 4}, {1, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 1},  // TAB_WINDOW .. WINRIGHT
+    {1, 2}, {1, 2},                                                  // WINTEXT, WINTOP
+};
+
 enum SkinCursor {
     CURSOR_ALTERNATIVE, CURSOR_CROSSHAIR, CURSOR_HOURGLASS, CURSOR_MOVE, CURSOR_NORMAL, CURSOR_SELECT,
     CURSOR_SIZE_DIAGONAL1, CURSOR_SIZE_DIAGONAL2, CURSOR_SIZE_HORIZONTAL, CURSOR_SIZE_VERTICAL,

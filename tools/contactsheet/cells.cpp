@@ -13,25 +13,31 @@ namespace {
 // axis only (one full cell across the other), or copied as it is.
 enum Rule { kTiled, kAlongX, kAlongY, kPicture };
 
-// The cell grid of each element and its rule, in element order.
+// How the controls draw each element, in element order.
+constexpr Rule kRules[SKIN_BITMAP_COUNT] = {
+    kTiled, kTiled, kTiled, kPicture,          // BOX .. CHECKBOX
+    kTiled, kPicture, kTiled, kAlongX,         // CLEAR_BACK .. HSLIDER_BACK
+    kPicture, kPicture, kPicture, kPicture,    // HSLIDER_GRIP .. ICONMIN
+    kPicture, kTiled, kTiled, kTiled,          // ICONRESTORE .. MENU_BUTTON
+    kTiled, kTiled, kTiled, kTiled,            // MENU_ITEM .. PANEL_RIDGE
+    kTiled, kTiled, kTiled, kPicture,          // PANEL_SUNKEN .. RADIO
+    kPicture, kTiled, kTiled, kTiled,          // SCROLL_ARROWS .. SCROLL_VBACK
+    kTiled, kAlongX, kAlongY, kTiled,          // SCROLL_VGRIP .. TAB_BUTTON
+    kTiled, kAlongY, kPicture, kAlongX,        // TAB_WINDOW .. WINBOTTOM
+    kTiled, kAlongX, kAlongY, kAlongY,         // WINDOW .. WINRIGHT
+    kAlongX, kAlongX,                          // WINTEXT, WINTOP
+};
+
+// The cell grid the toolkit cuts an element into, and how it is drawn.
 struct Layout {
     int columns;
     int rows;
     Rule rule;
 };
-constexpr Layout kLayouts[SKIN_BITMAP_COUNT] = {
-    {1, 1, kTiled},   {1, 1, kTiled},   {1, 4, kTiled},   {2, 4, kPicture},  // BOX .. CHECKBOX
-    {1, 1, kTiled},   {1, 4, kPicture}, {1, 1, kTiled},   {1, 4, kAlongX},   // CLEAR_BACK .. HSLIDER_BACK
-    {1, 4, kPicture}, {1, 4, kPicture}, {1, 4, kPicture}, {1, 4, kPicture},  // HSLIDER_GRIP .. ICONMIN
-    {1, 4, kPicture}, {1, 4, kTiled},   {1, 1, kTiled},   {1, 2, kTiled},    // ICONRESTORE .. MENU_BUTTON
-    {1, 7, kTiled},   {1, 1, kTiled},   {1, 1, kTiled},   {1, 1, kTiled},    // MENU_ITEM .. PANEL_RIDGE
-    {1, 1, kTiled},   {1, 2, kTiled},   {2, 1, kTiled},   {2, 4, kPicture},  // PANEL_SUNKEN .. RADIO
-    {4, 6, kPicture}, {1, 4, kTiled},   {1, 4, kTiled},   {1, 4, kTiled},    // SCROLL_ARROWS .. SCROLL_VBACK
-    {1, 4, kTiled},   {1, 1, kAlongX},  {1, 1, kAlongY},  {1, 4, kTiled},    // SCROLL_VGRIP .. TAB_BUTTON
-    {1, 1, kTiled},   {1, 4, kAlongY},  {1, 4, kPicture}, {1, 2, kAlongX},   // TAB_WINDOW .. WINBOTTOM
-    {1, 1, kTiled},   {1, 2, kAlongX},  {2, 1, kAlongY},  {2, 1, kAlongY},   // WINDOW .. WINRIGHT
-    {1, 2, kAlongX},  {1, 2, kAlongX},                                       // WINTEXT, WINTOP
-};
+constexpr Layout LayoutOf(int element)
+{
+    return {kSkinBitmapGrids[element].columns, kSkinBitmapGrids[element].rows, kRules[element]};
+}
 
 constexpr int kNameWidth = 130;
 constexpr int kMaxCells = 8;  // more cells than this are not shown
@@ -85,13 +91,13 @@ int SideWidth() { return kMaxCells * (kMaxLong + kCellGap) + 2 * kSidePadding; }
 // The tile sizes the controls use: the skin's, or a whole cell across the
 // axis an element is not stretched along.
 void TileSizes(const Skin& skin, int element, Size cell, int& thickX, int& thickY) {
-    thickX = kLayouts[element].rule == kAlongY ? cell.w : skin.thickX[element];
-    thickY = kLayouts[element].rule == kAlongX ? cell.h : skin.thickY[element];
+    thickX = kRules[element] == kAlongY ? cell.w : skin.thickX[element];
+    thickY = kRules[element] == kAlongX ? cell.h : skin.thickY[element];
 }
 
 void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, int x, int y, Size size,
               const Skin& skin) {
-    const Layout& layout = kLayouts[element];
+    const Layout layout = LayoutOf(element);
     const Size cell = CellSize(picture, layout);
     if (layout.rule == kPicture) {
         BITMAP* frame = create_sub_bitmap(picture, column * cell.w, row * cell.h, cell.w, cell.h);
@@ -112,7 +118,7 @@ void DrawSide(BITMAP* sheet, int x, int y, const Skin& skin, int element, int he
     BITMAP* picture = skin.GetBitmap(element);
     if (!picture) return;
     rectfill(sheet, x, y, x + SideWidth() - 1, y + height - 1, skin.face);
-    const Layout& layout = kLayouts[element];
+    const Layout layout = LayoutOf(element);
     const Renderings renderings = RenderingsOf(picture, layout);
     for (int i = 0; i < ShownCells(layout); ++i) {
         const int cx = x + kSidePadding + i * (renderings.Width() + kCellGap);
@@ -126,7 +132,7 @@ void DrawSide(BITMAP* sheet, int x, int y, const Skin& skin, int element, int he
 }
 
 int BandHeight(const Skin& skin, const Skin& builtin, int element) {
-    const Layout& layout = kLayouts[element];
+    const Layout layout = LayoutOf(element);
     return std::max(RenderingsOf(skin.GetBitmap(element), layout).Height(),
                     RenderingsOf(builtin.GetBitmap(element), layout).Height()) +
            2 * kSidePadding;

@@ -11,12 +11,11 @@ namespace skinart {
 
 struct Element {
     const char* name;  // data-file object name, also the file name
-    int columns;       // cell grid the controls expect
-    int rows;
     Canvas (*draw)();
 };
 
-// Every element, in the alphabetical order of the names.
+// Every element, in the alphabetical order of the names: the toolkit's
+// element order, so kSkinBitmapGrids gives each one's cell grid.
 const std::vector<Element>& SkinElements();
 
 // The window border pieces (WINBOTTOM, WINGRIP, WINLEFT, WINRIGHT, WINTEXT,

@@ -5,6 +5,7 @@
 
 #include "cursors.h"
 #include "elements.h"
+#include "toolkit/skin/skin.h"
 
 #include <allegro.h>
 
@@ -25,11 +26,15 @@ bool Fail(const std::string& message) {
 }
 
 bool WriteElements(const std::string& directory) {
-    for (const skinart::Element& element : skinart::SkinElements()) {
+    const auto& elements = skinart::SkinElements();
+    if (elements.size() != SKIN_BITMAP_COUNT) return Fail("the element list does not match the skin's elements");
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const skinart::Element& element = elements[i];
         const skinart::Canvas picture = element.draw();
         if (!picture.Bitmap()) return Fail(std::string("cannot create ") + element.name);
         // The controls cut every element into equal cells.
-        if (picture.Width() % element.columns != 0 || picture.Height() % element.rows != 0) {
+        const SkinCellGrid& grid = kSkinBitmapGrids[i];
+        if (picture.Width() % grid.columns != 0 || picture.Height() % grid.rows != 0) {
             return Fail(std::string(element.name) + " does not divide into its cells");
         }
         const std::string path = directory + "/" + element.name + ".bmp";
