@@ -12,8 +12,8 @@ namespace {
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 constexpr int kDepth = 16;
-constexpr int kButtonW = 18;   // the built-in BUTTON element: one column of
-constexpr int kButtonH = 72;   // four 18 x 18 state cells
+constexpr int kButtonW = 18;  // the built-in BUTTON element: one column of
+constexpr int kButtonH = 72;  // four 18 x 18 state cells
 constexpr int kButtonRows = 4;
 
 struct BitmapDeleter {

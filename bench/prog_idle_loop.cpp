@@ -53,7 +53,10 @@ private:
 };
 
 volatile int baselineTicks = 0;
-void CountBaselineTick() { baselineTicks = baselineTicks + 1; }
+void CountBaselineTick()
+{
+    baselineTicks = baselineTicks + 1;
+}
 
 double CpuSeconds(int who)
 {
@@ -74,7 +77,8 @@ int main(int argc, char** argv)
 
     Dialog dialog(kWidgets + 1);
     Square squares[kWidgets];
-    for (int i = 0; i < kWidgets; ++i) dialog.Add(&squares[i], 20 + i * (kWidgetSize + 20), 20, kWidgetSize, kWidgetSize);
+    for (int i = 0; i < kWidgets; ++i)
+        dialog.Add(&squares[i], 20 + i * (kWidgetSize + 20), 20, kWidgetSize, kWidgetSize);
     Stopwatch stopwatch;
     dialog.Add(&stopwatch, 0, 0, 0, 0);
 

@@ -38,8 +38,7 @@ void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int
 void alfont_textout_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color,
                                  int background);
 void alfont_textout_right_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
-void alfont_textout_right_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color,
-                                int background);
+void alfont_textout_right_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
 
 int alfont_is_scalable_font(ALFONT_FONT* f);
 int alfont_is_fixed_font(ALFONT_FONT* f);

@@ -23,8 +23,14 @@ constexpr int kBitsPerByte = 8;
 std::shared_ptr<Library> theLibrary;  // while the library is up
 
 // 26.6 fixed point to whole pixels.
-int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
-int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+int RoundPixels(FT_Pos value)
+{
+    return static_cast<int>((value + 32) >> 6);
+}
+int CeilPixels(FT_Pos value)
+{
+    return static_cast<int>((value + 63) >> 6);
+}
 
 // Text bytes stand for Latin-1 code points; symbol faces without a Unicode
 // map are reached through their own map, at the byte or at the symbol offset.
@@ -51,7 +57,10 @@ void ListFixedSizes(ALFONT_FONT* f)
     for (int i = 0; i < f->face->num_fixed_sizes; ++i) f->fixedSizes.push_back(StrikeSize(f->face->available_sizes[i]));
 }
 
-bool IsScalable(const ALFONT_FONT* f) { return FT_IS_SCALABLE(f->face); }
+bool IsScalable(const ALFONT_FONT* f)
+{
+    return FT_IS_SCALABLE(f->face);
+}
 
 int NearestStrike(const ALFONT_FONT* f, int height)
 {
@@ -209,7 +218,10 @@ int alfont_init()
 }
 
 // Faces still loaded keep the library alive until they are destroyed.
-void alfont_exit() { theLibrary.reset(); }
+void alfont_exit()
+{
+    theLibrary.reset();
+}
 
 ALFONT_FONT* alfont_load_font(const char* path)
 {
@@ -232,7 +244,10 @@ ALFONT_FONT* alfont_load_font(const char* path)
     return f;
 }
 
-void alfont_destroy_font(ALFONT_FONT* f) { delete f; }
+void alfont_destroy_font(ALFONT_FONT* f)
+{
+    delete f;
+}
 
 int alfont_set_font_size(ALFONT_FONT* f, int height)
 {
@@ -241,7 +256,10 @@ int alfont_set_font_size(ALFONT_FONT* f, int height)
     return UseSize(f, key) ? ALFONT_OK : ALFONT_ERROR;
 }
 
-int alfont_text_height(ALFONT_FONT* f) { return f ? f->current->Height() : 0; }
+int alfont_text_height(ALFONT_FONT* f)
+{
+    return f ? f->current->Height() : 0;
+}
 
 int alfont_text_length(ALFONT_FONT* f, const char* text)
 {
@@ -250,20 +268,32 @@ int alfont_text_length(ALFONT_FONT* f, const char* text)
     return static_cast<int>(std::clamp(length, 0LL, static_cast<long long>(INT_MAX)));
 }
 
-int alfont_is_scalable_font(ALFONT_FONT* f) { return f && IsScalable(f) ? 1 : 0; }
+int alfont_is_scalable_font(ALFONT_FONT* f)
+{
+    return f && IsScalable(f) ? 1 : 0;
+}
 
-int alfont_is_fixed_font(ALFONT_FONT* f) { return f && !IsScalable(f) ? 1 : 0; }
+int alfont_is_fixed_font(ALFONT_FONT* f)
+{
+    return f && !IsScalable(f) ? 1 : 0;
+}
 
 const int* alfont_get_available_fixed_sizes(ALFONT_FONT* f)
 {
     return f && !f->fixedSizes.empty() ? f->fixedSizes.data() : nullptr;
 }
 
-int alfont_get_nof_available_fixed_sizes(ALFONT_FONT* f) { return f ? static_cast<int>(f->fixedSizes.size()) : 0; }
+int alfont_get_nof_available_fixed_sizes(ALFONT_FONT* f)
+{
+    return f ? static_cast<int>(f->fixedSizes.size()) : 0;
+}
 
 void alfont_set_char_extra_spacing(ALFONT_FONT* f, int spacing)
 {
     if (f) f->extraSpacing = spacing;
 }
 
-int alfont_get_char_extra_spacing(ALFONT_FONT* f) { return f ? f->extraSpacing : 0; }
+int alfont_get_char_extra_spacing(ALFONT_FONT* f)
+{
+    return f ? f->extraSpacing : 0;
+}

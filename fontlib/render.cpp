@@ -53,10 +53,19 @@ Box ClipOf(const BITMAP* bmp)
     return box;
 }
 
-std::uint32_t Spread(std::uint32_t pixel, std::uint32_t mask) { return (pixel | (pixel << 16)) & mask; }
-std::uint32_t Unspread(std::uint32_t spread) { return (spread | (spread >> 16)) & 0xFFFF; }
+std::uint32_t Spread(std::uint32_t pixel, std::uint32_t mask)
+{
+    return (pixel | (pixel << 16)) & mask;
+}
+std::uint32_t Unspread(std::uint32_t spread)
+{
+    return (spread | (spread >> 16)) & 0xFFFF;
+}
 
-std::uint32_t Read24(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+std::uint32_t Read24(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16);
+}
 void Write24(std::uint8_t* p, std::uint32_t c)
 {
     p[0] = static_cast<std::uint8_t>(c);
@@ -74,7 +83,10 @@ std::uint32_t BlendBytes(std::uint32_t dst, std::uint32_t src, std::uint32_t wei
     return rb | g;
 }
 
-std::uint32_t ByteWeight(int coverage) { return static_cast<std::uint32_t>(coverage + (coverage >> 7)); }
+std::uint32_t ByteWeight(int coverage)
+{
+    return static_cast<std::uint32_t>(coverage + (coverage >> 7));
+}
 
 // Does this depth keep its three channels in whole bytes 0..2?
 bool ByteAligned(int depth)
@@ -377,8 +389,7 @@ void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int
     DrawText(bmp, f, text, x, y, color, background, Align::Centre, Output::Plain);
 }
 
-void alfont_textout_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color,
-                                 int background)
+void alfont_textout_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background)
 {
     DrawText(bmp, f, text, x, y, color, background, Align::Centre, Output::Blended);
 }
@@ -388,8 +399,7 @@ void alfont_textout_right_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int 
     DrawText(bmp, f, text, x, y, color, background, Align::Right, Output::Plain);
 }
 
-void alfont_textout_right_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color,
-                                int background)
+void alfont_textout_right_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background)
 {
     DrawText(bmp, f, text, x, y, color, background, Align::Right, Output::Blended);
 }

@@ -138,8 +138,8 @@ bool ParseDrawing(const std::string& text, LevelDrawing& level, std::string& err
 std::string FairnessProblem(const CellGrid& grid, int startX, int startY)
 {
     if (!IsValidStart(startX, startY)) {
-        return "the start cell " + CellName(startX, startY) + " lies outside columns " +
-               std::to_string(kMinStartX) + "..49 or rows 0..49";
+        return "the start cell " + CellName(startX, startY) + " lies outside columns " + std::to_string(kMinStartX) +
+               "..49 or rows 0..49";
     }
     for (int i = 0; i < kStartSegments; ++i) {
         if (grid[startX - i][startY] == CELL_WALL) {
@@ -149,8 +149,8 @@ std::string FairnessProblem(const CellGrid& grid, int startX, int startY)
     for (int i = 1; i <= kFreeCellsAhead; ++i) {
         const int x = Wrap(startX + i);
         if (grid[x][startY] == CELL_WALL) {
-            return "a wall at " + CellName(x, startY) + " blocks the snake's first " +
-                   std::to_string(kFreeCellsAhead) + " moves to the right";
+            return "a wall at " + CellName(x, startY) + " blocks the snake's first " + std::to_string(kFreeCellsAhead) +
+                   " moves to the right";
         }
     }
     int floor = 0;

@@ -21,15 +21,15 @@ constexpr int kNewGameLives = 3;
 constexpr int kNewGamePiecesNeeded = 20;
 constexpr int kPiecesNeededPerRound = 10;  // added each time level 35 is done
 constexpr int kLastLevel = kLevelCount - 1;
-constexpr int kFoodDelay = 10;             // ticks until the next food
+constexpr int kFoodDelay = 10;  // ticks until the next food
 constexpr int kBumpPauses[kSpeedLevels] = {2, 2, 2, 3, 3, 4, 5, 6};
 
 // Scoring.
-constexpr int kLifeScore = 10000;          // every multiple crossed gives a life
+constexpr int kLifeScore = 10000;  // every multiple crossed gives a life
 constexpr int kBumpSpeedWeight = 3;
 constexpr int kBumpPointFactor = 10;
 constexpr int kLevelBonusFactor = 100;
-constexpr int kBonusMoves = 600;           // no bonus after that many moves
+constexpr int kBonusMoves = 600;  // no bonus after that many moves
 constexpr double kMovesPerHundred = 100.0;
 constexpr float kBonusDivisor = 6.0f;
 
@@ -676,7 +676,7 @@ void Playfield::MsgDraw()
 // cell by cell, at the cost of one blit per cell.
 void Playfield::PrepareTiles(int depth)
 {
-    const TileColors colors = {floorColor[0], floorColor[1], floorColor[2], wallColor[0],  wallColor[1],  wallColor[2],
+    const TileColors colors = {floorColor[0], floorColor[1], floorColor[2], wallColor[0], wallColor[1], wallColor[2],
                                snakeColor[0], snakeColor[1], snakeColor[2], foodColor[0], foodColor[1], foodColor[2]};
     if (tiles_[0] && depth == tileDepth_ && colors == tileColors_) {
         return;

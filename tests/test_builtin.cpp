@@ -16,10 +16,10 @@ struct Size {
 
 // Width and height of every element, in slot order.
 const Size kSizes[SKIN_BITMAP_COUNT] = {
-    {12, 18}, {12, 12}, {18, 72}, {26, 52}, {12, 12}, {18, 80}, {12, 12}, {18, 88}, {11, 88}, {15, 56}, {15, 56},
+    {12, 18}, {12, 12}, {18, 72}, {26, 52}, {12, 12}, {18, 80},  {12, 12}, {18, 88}, {11, 88}, {15, 56}, {15, 56},
     {15, 56}, {15, 56}, {6, 24},  {12, 12}, {18, 12}, {48, 126}, {12, 18}, {12, 12}, {12, 18}, {12, 12}, {12, 36},
-    {36, 12}, {26, 52}, {64, 96}, {18, 64}, {18, 64}, {16, 64}, {16, 48}, {12, 2},  {2, 12},  {18, 72}, {12, 12},
-    {22, 72}, {22, 44}, {30, 8},  {30, 30}, {30, 36}, {8, 72},  {8, 72},  {12, 12}, {30, 8},
+    {36, 12}, {26, 52}, {64, 96}, {18, 64}, {18, 64}, {16, 64},  {16, 48}, {12, 2},  {2, 12},  {18, 72}, {12, 12},
+    {22, 72}, {22, 44}, {30, 8},  {30, 30}, {30, 36}, {8, 72},   {8, 72},  {12, 12}, {30, 8},
 };
 
 // The bevel colour a third of the way from light to dark, as boxes mix it.
@@ -159,9 +159,9 @@ TEST_F(BuiltinBitmaps, ScrollArrowsInEveryStateColumn)
         EXPECT_EQ(ink, Pixel(SKIN_SCROLL_ARROWS, x + 6, 57)) << column;  // its base
         EXPECT_EQ(ink, Pixel(SKIN_SCROLL_ARROWS, x + 3, 73)) << column;  // down arrow's tip
     }
-    EXPECT_EQ(skin_.face, Pixel(SKIN_SCROLL_ARROWS, 44, 4));         // disabled button's face
-    EXPECT_EQ(skin_.shad2, Pixel(SKIN_SCROLL_ARROWS, 33, 1));        // flat bevel of a disabled button
-    EXPECT_EQ(skin_.shad2, Pixel(SKIN_SCROLL_ARROWS, 17, 17));       // pressed: light is shad2
+    EXPECT_EQ(skin_.face, Pixel(SKIN_SCROLL_ARROWS, 44, 4));          // disabled button's face
+    EXPECT_EQ(skin_.shad2, Pixel(SKIN_SCROLL_ARROWS, 33, 1));         // flat bevel of a disabled button
+    EXPECT_EQ(skin_.shad2, Pixel(SKIN_SCROLL_ARROWS, 17, 17));        // pressed: light is shad2
     EXPECT_EQ(skin_.fontface, Pixel(SKIN_SCROLL_ARROWS, 39, 41));     // spare arrow in row 2
     EXPECT_EQ(skin_.disable, Pixel(SKIN_SCROLL_ARROWS, 39, 93));      // spare arrow in row 5
     EXPECT_EQ(TransparentColor(), Pixel(SKIN_SCROLL_ARROWS, 0, 32));  // rest of row 2

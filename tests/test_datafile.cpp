@@ -61,8 +61,7 @@ void MakeSources(const std::string& dir, int pictureSize)
 
 // Builds name.dat of every kind of object; compression "" (none), "-c1"
 // (per object) or "-c2" (whole file); nested puts it inside another file.
-std::string MakeDatafile(const std::string& dir, const std::string& name, const std::string& compression,
-                         bool nested)
+std::string MakeDatafile(const std::string& dir, const std::string& name, const std::string& compression, bool nested)
 {
     const std::string inner = nested ? "inner.dat" : name;
     Dat(dir, inner + " -s1 -bpp 16 -t BMP -a a.bmp b.bmp");
@@ -82,7 +81,7 @@ struct Kind {
     bool nested;
 };
 const Kind kKinds[] = {
-    {"plain.dat", "", false}, {"objects.dat", "-c1", false}, {"whole.dat", "-c2", false},
+    {"plain.dat", "", false}, {"objects.dat", "-c1", false},     {"whole.dat", "-c2", false},
     {"nested.dat", "", true}, {"nestedpacked.dat", "-c1", true}, {"nestedwhole.dat", "-c2", true},
 };
 
@@ -235,11 +234,11 @@ TEST(DatafileTest, LyingHeadersAreRefused)
     const std::string path = MakeDatafile(dir, "plain.dat", "", false);
     const std::string good = testenv::ReadFile(path);
     // Objects sorted by name: A_BMP, B_BMP, F_FNT, S_WAV, X_TXT.
-    const size_t count = 8;                                  // after "slh." "ALL."
-    const size_t bitmap = Find(good, "BMP ") + 4;            // csize, usize, bits, w, h
-    const size_t nameSize = Find(good, "NAME") + 4;          // first property's size
-    const size_t sample = Find(good, "SAMP") + 4;            // csize, usize, bits, freq, length
-    const size_t font = Find(good, "FONT") + 4;              // csize, usize, format, ranges
+    const size_t count = 8;                          // after "slh." "ALL."
+    const size_t bitmap = Find(good, "BMP ") + 4;    // csize, usize, bits, w, h
+    const size_t nameSize = Find(good, "NAME") + 4;  // first property's size
+    const size_t sample = Find(good, "SAMP") + 4;    // csize, usize, bits, freq, length
+    const size_t font = Find(good, "FONT") + 4;      // csize, usize, format, ranges
     struct Lie {
         const char* what;
         void (*apply)(std::string&, size_t);
@@ -256,8 +255,7 @@ TEST(DatafileTest, LyingHeadersAreRefused)
         {"sample of 12 bits", [](std::string& b, size_t at) { PutWord(b, at + 8, 12); }, sample},
         {"sample longer than its data", [](std::string& b, size_t at) { PutLong(b, at + 12, 0x7FFFFFFF); }, sample},
         {"font of an unknown format", [](std::string& b, size_t at) { PutWord(b, at + 8, 3); }, font},
-        {"font range that ends before it starts",
-         [](std::string& b, size_t at) { PutLong(b, at + 13, 0x100); }, font},
+        {"font range that ends before it starts", [](std::string& b, size_t at) { PutLong(b, at + 13, 0x100); }, font},
     };
     for (const Lie& lie : lies) {
         SCOPED_TRACE(lie.what);

@@ -23,18 +23,37 @@ struct FakeMouse {
     int x = 630, y = 470, z = 0, b = 0;
 };
 FakeMouse mouse;
-int FakeX() { return mouse.x; }
-int FakeY() { return mouse.y; }
-int FakeZ() { return mouse.z; }
-int FakeB() { return mouse.b; }
+int FakeX()
+{
+    return mouse.x;
+}
+int FakeY()
+{
+    return mouse.y;
+}
+int FakeZ()
+{
+    return mouse.z;
+}
+int FakeB()
+{
+    return mouse.b;
+}
 
 // Puts the mouse accessors (Allegro's GUI ones and the toolkit's) on the fake
 // mouse, with the keyboard buffer empty and no tick pending.
 class FakeInput {
 public:
     FakeInput()
-        : guiX(gui_mouse_x), guiY(gui_mouse_y), guiZ(gui_mouse_z), guiB(gui_mouse_b), x(MouseX), y(MouseY), z(MouseZ),
-          b(MouseButtons), follows(focusFollowsMouse)
+        : guiX(gui_mouse_x),
+          guiY(gui_mouse_y),
+          guiZ(gui_mouse_z),
+          guiB(gui_mouse_b),
+          x(MouseX),
+          y(MouseY),
+          z(MouseZ),
+          b(MouseButtons),
+          follows(focusFollowsMouse)
     {
         mouse = FakeMouse{};
         gui_mouse_x = MouseX = FakeX;
@@ -72,7 +91,10 @@ private:
     bool follows;
 };
 
-void Key(int scan, int ascii) { simulate_keypress((scan << 8) | ascii); }
+void Key(int scan, int ascii)
+{
+    simulate_keypress((scan << 8) | ascii);
+}
 
 std::vector<int> Only(const std::vector<int>& messages, std::vector<int> wanted)
 {
@@ -190,8 +212,8 @@ TEST(DialogFocus, ArrowKeysPickTheNearestEntryWeighingSidewaysDistanceEightfold)
     dialog.Add(&right, 300, 100, 10, 10);      // right: 200
     dialog.Add(&nearRight, 150, 120, 10, 10);  // right: 50 + 8 * 20 = 210
     dialog.Add(&left, 50, 100, 10, 10);
-    dialog.Add(&down, 100, 200, 10, 10);       // down: 100
-    dialog.Add(&nearDown, 110, 150, 10, 10);   // down: 50 + 8 * 10 = 130
+    dialog.Add(&down, 100, 200, 10, 10);      // down: 100
+    dialog.Add(&nearDown, 110, 150, 10, 10);  // down: 50 + 8 * 10 = 130
     for (RecordingWidget* w : {&from, &right, &nearRight, &left, &down, &nearDown}) w->acceptsFocus = true;
     PlayerState* player = dialog.InitDialog(0);
     ASSERT_EQ(0, player->focus_obj);
@@ -234,8 +256,7 @@ TEST_F(DialogTest, TwoClicksCloseTogetherMakeADoubleClickNineApartDoNot)
         mouse.b = 1;
         DialogEngine::GuiClock();
         Pass();
-        const std::vector<int> clicks =
-            Only(log.Messages(&a), {MSG_LPRESS, MSG_LRELEASE, MSG_CLICK, MSG_DCLICK});
+        const std::vector<int> clicks = Only(log.Messages(&a), {MSG_LPRESS, MSG_LRELEASE, MSG_CLICK, MSG_DCLICK});
         if (distance <= 8)
             EXPECT_EQ((std::vector<int>{MSG_LPRESS, MSG_CLICK, MSG_LRELEASE, MSG_LPRESS, MSG_DCLICK}), clicks);
         else
@@ -337,12 +358,14 @@ TEST_F(DialogTest, WithNoWidgetUnderTheMouseAPressIsNeitherSentNorRecorded)
     mouse.b = 1;
     Pass();
     Pass();
-    for (const RecordingWidget* w : {&a, &b, &c})
-        EXPECT_TRUE(Only(log.Messages(w), {MSG_LPRESS, MSG_CLICK}).empty());
+    for (const RecordingWidget* w : {&a, &b, &c}) EXPECT_TRUE(Only(log.Messages(w), {MSG_LPRESS, MSG_CLICK}).empty());
     EXPECT_EQ(0, player->mouse_b);
 }
 
-int CloseOnClick(int msg, DIALOG*, int) { return msg == MSG_CLICK ? D_CLOSE : D_O_K; }
+int CloseOnClick(int msg, DIALOG*, int)
+{
+    return msg == MSG_CLICK ? D_CLOSE : D_O_K;
+}
 
 TEST(DialogRun, AClickThatClosesEndsRunWithTheLastCloseResult)
 {
@@ -465,8 +488,7 @@ TEST_F(DialogTest, TheFocusFollowsTheMouseWhenTheSkinSaysSo)
     EXPECT_FALSE(a.HasMouse());
     EXPECT_EQ((std::vector<int>{MSG_LOSTMOUSE, MSG_LOSTFOCUS}),
               Only(log.Messages(&a), {MSG_LOSTMOUSE, MSG_LOSTFOCUS, MSG_GOTFOCUS}));
-    EXPECT_EQ((std::vector<int>{MSG_GOTMOUSE, MSG_GOTFOCUS}),
-              Only(log.Messages(&b), {MSG_GOTMOUSE, MSG_GOTFOCUS}));
+    EXPECT_EQ((std::vector<int>{MSG_GOTMOUSE, MSG_GOTFOCUS}), Only(log.Messages(&b), {MSG_GOTMOUSE, MSG_GOTFOCUS}));
 
     mouse.z = 3;
     Pass();
@@ -634,7 +656,8 @@ TEST(DialogWindow, AChildWindowIsALayerAndAnEntryAndTakesTheMouseOverItsArea)
     Dialog win(1), second(1), third(1);
     win.SetRect(5, 5, 10, 10);
     parent.AddWindow(&win, 100, 80, 200, 150);
-    EXPECT_EQ((std::vector<int>{100, 80, 200, 150}), (std::vector<int>{win.GetX(), win.GetY(), win.GetW(), win.GetH()}));
+    EXPECT_EQ((std::vector<int>{100, 80, 200, 150}),
+              (std::vector<int>{win.GetX(), win.GetY(), win.GetW(), win.GetH()}));
     EXPECT_TRUE(win.GetFlags() & D_CHILDWINDOW);
     EXPECT_TRUE(parent.HasLayer(&win));
     EXPECT_EQ(0, parent.IndexOf(&win));

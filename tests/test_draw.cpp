@@ -21,7 +21,10 @@ using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 // 32-bit pictures keep every channel exact.
 constexpr int kDepth = 32;
 // Colours are made at run time: the pixel format is known once Allegro is up.
-int Sentinel() { return makecol32(1, 2, 3); }
+int Sentinel()
+{
+    return makecol32(1, 2, 3);
+}
 
 BitmapPtr MakeBitmap(int w, int h, int fill, int depth = kDepth)
 {
@@ -30,7 +33,10 @@ BitmapPtr MakeBitmap(int w, int h, int fill, int depth = kDepth)
     return bmp;
 }
 
-BitmapPtr MakeBitmap(int w, int h) { return MakeBitmap(w, h, Sentinel()); }
+BitmapPtr MakeBitmap(int w, int h)
+{
+    return MakeBitmap(w, h, Sentinel());
+}
 
 // Every source pixel names its own coordinates: red = x, green = y.
 constexpr int kSourceTag = 77;
@@ -82,9 +88,9 @@ std::vector<Span> RowsOfCell(int row)
 {
     const int sy0 = row * kCellHeight;
     return {
-        {0, 6, sy0, 0},        // top band
-        {6, 24, sy0 + 6, 6},   // middle bands at 6, 12, 18; the extra band is empty
-        {24, 30, sy0 + 12, 0}, // bottom band
+        {0, 6, sy0, 0},         // top band
+        {6, 24, sy0 + 6, 6},    // middle bands at 6, 12, 18; the extra band is empty
+        {24, 30, sy0 + 12, 0},  // bottom band
     };
 }
 
@@ -157,15 +163,15 @@ TEST(DrawTiled, OpaqueAndTransparentDrawTheSamePixels)
         {0, 0, 640, 480, -1, -1, 0, 0, 639, 479},
         {13, 7, 301, 199, -1, -1, 0, 0, 639, 479},
         {-20, -9, 300, 200, 5, 7, 0, 0, 639, 479},
-        {10, 10, 200, 150, 3, 2, 30, 25, 120, 90},    // clip cuts the first middle band
-        {10, 10, 200, 150, -1, -1, 0, 12, 639, 479},  // clip starts inside the first middle band
-        {600, 450, 100, 100, -1, -1, 0, 0, 639, 479}, // runs off the bitmap
-        {5, 5, 7, 5, -1, -1, 0, 0, 639, 479},         // smaller than two corners
-        {0, 0, 50, 50, 40, 40, 0, 0, 639, 479},       // tiles larger than the cell
-        {0, 0, 50, 60, 40, -1, 0, 0, 639, 479},       // tiles wider than the cell, bands repeat
-        {5, 5, 3, 60, -1, -1, 0, 0, 639, 479},        // narrower than one corner, bands repeat
-        {30, 5, 50, 60, 4, 4, 0, 0, 639, 479, -1},    // column -1: the cell lies left of the source
-        {10, 10, 50, 80, -1, 20, 0, 0, 639, 479, 0, 0}, // tiles taller than the cell: the source is cut
+        {10, 10, 200, 150, 3, 2, 30, 25, 120, 90},       // clip cuts the first middle band
+        {10, 10, 200, 150, -1, -1, 0, 12, 639, 479},     // clip starts inside the first middle band
+        {600, 450, 100, 100, -1, -1, 0, 0, 639, 479},    // runs off the bitmap
+        {5, 5, 7, 5, -1, -1, 0, 0, 639, 479},            // smaller than two corners
+        {0, 0, 50, 50, 40, 40, 0, 0, 639, 479},          // tiles larger than the cell
+        {0, 0, 50, 60, 40, -1, 0, 0, 639, 479},          // tiles wider than the cell, bands repeat
+        {5, 5, 3, 60, -1, -1, 0, 0, 639, 479},           // narrower than one corner, bands repeat
+        {30, 5, 50, 60, 4, 4, 0, 0, 639, 479, -1},       // column -1: the cell lies left of the source
+        {10, 10, 50, 80, -1, 20, 0, 0, 639, 479, 0, 0},  // tiles taller than the cell: the source is cut
     };
     BitmapPtr source = MakeCoordinateSource(18, 72);
     for (int depth : {16, 32}) {
@@ -175,10 +181,9 @@ TEST(DrawTiled, OpaqueAndTransparentDrawTheSamePixels)
             BitmapPtr opaque = MakeStripedBitmap(640, 480, depth);
             BitmapPtr masked = MakeStripedBitmap(640, 480, depth);
             for (BITMAP* b : {opaque.get(), masked.get()}) set_clip_rect(b, c.clipX1, c.clipY1, c.clipX2, c.clipY2);
-            DrawTiled(sourceInDepth.get(), opaque.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4, c.thickX,
-                      c.thickY);
-            DrawTiledTransparent(sourceInDepth.get(), masked.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4,
-                                 c.thickX, c.thickY);
+            DrawTiled(sourceInDepth.get(), opaque.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4, c.thickX, c.thickY);
+            DrawTiledTransparent(sourceInDepth.get(), masked.get(), c.column, c.row, c.x, c.y, c.w, c.h, 1, 4, c.thickX,
+                                 c.thickY);
             EXPECT_EQ("", FirstDifference(opaque.get(), masked.get()))
                 << "depth " << depth << ", rectangle " << c.x << "," << c.y << " " << c.w << "x" << c.h;
         }
@@ -250,8 +255,7 @@ TEST(Draw3DBox, DrawsTwoRingsInTheMixedColours)
             for (int y = 0; y < bmp->h; ++y)
                 for (int x = 0; x < bmp->w; ++x)
                     ASSERT_EQ(ExpectedBoxPixel(x, y, x1, y1, x2, y2, face, c), getpixel(bmp.get(), x, y))
-                        << "(" << x << ", " << y << ") light " << c.light.r << " dark " << c.dark.r << " face "
-                        << face;
+                        << "(" << x << ", " << y << ") light " << c.light.r << " dark " << c.dark.r << " face " << face;
         }
 }
 
@@ -289,10 +293,10 @@ TEST(Draw3DCircle, LightTopLeftDarkBottomRight)
     const BevelCase& c = kBevelCases[0];
     BitmapPtr bmp = MakeBitmap(40, 40);
     Draw3DCircle(bmp.get(), 20, 20, 6, -1, c.light.Pixel(), c.dark.Pixel());
-    EXPECT_EQ(c.m1.Pixel(), getpixel(bmp.get(), 14, 20));    // outer ring, left
-    EXPECT_EQ(c.light.Pixel(), getpixel(bmp.get(), 20, 15)); // inner ring, top
-    EXPECT_EQ(c.m2.Pixel(), getpixel(bmp.get(), 25, 20));    // inner ring, right
-    EXPECT_EQ(c.dark.Pixel(), getpixel(bmp.get(), 20, 26));  // outer ring, bottom
+    EXPECT_EQ(c.m1.Pixel(), getpixel(bmp.get(), 14, 20));     // outer ring, left
+    EXPECT_EQ(c.light.Pixel(), getpixel(bmp.get(), 20, 15));  // inner ring, top
+    EXPECT_EQ(c.m2.Pixel(), getpixel(bmp.get(), 25, 20));     // inner ring, right
+    EXPECT_EQ(c.dark.Pixel(), getpixel(bmp.get(), 20, 26));   // outer ring, bottom
     EXPECT_EQ(Sentinel(), getpixel(bmp.get(), 20, 20));       // no fill
 }
 
@@ -336,9 +340,18 @@ TEST(DrawArrowGlyph, SolidTriangles)
 // ---------------------------------------------------------------------------
 
 constexpr int kGlyphWidth = 8;  // every character of Allegro's built-in font
-int Ink() { return makecol32(10, 20, 30); }
-int ShadowInk() { return makecol32(200, 200, 200); }
-int Background() { return makecol32(90, 90, 90); }
+int Ink()
+{
+    return makecol32(10, 20, 30);
+}
+int ShadowInk()
+{
+    return makecol32(200, 200, 200);
+}
+int Background()
+{
+    return makecol32(90, 90, 90);
+}
 
 struct HotkeyCase {
     const char* text;
@@ -347,15 +360,10 @@ struct HotkeyCase {
 };
 
 const HotkeyCase kHotkeyCases[] = {
-    {"&File", "File", 0},
-    {"Fi&le", "File", 2},
-    {"&&Save", "&Save", -1},
-    {"a&&b", "a&b", -1},
-    {"a&b&c", "abc", 2},  // the last marker counts
-    {"&&&x", "&x", 1},
-    {"File&", "File", -1}, // a marker at the very end has nothing to underline
-    {"&", "", -1},
-    {"", "", -1},
+    {"&File", "File", 0}, {"Fi&le", "File", 2},  {"&&Save", "&Save", -1},
+    {"a&&b", "a&b", -1},  {"a&b&c", "abc", 2},    // the last marker counts
+    {"&&&x", "&x", 1},    {"File&", "File", -1},  // a marker at the very end has nothing to underline
+    {"&", "", -1},        {"", "", -1},
 };
 
 // The picture DrawHotkeyText should make, drawn with Allegro's own calls.
@@ -382,7 +390,10 @@ protected:
         if (GetParam()) return DrawHotkeyText(bmp, &wrapped_, text, x, y, Ink(), shadow, background, centre);
         return DrawHotkeyTextRaw(bmp, font, text, x, y, Ink(), shadow, background, centre);
     }
-    int Width(const char* text) { return GetParam() ? HotkeyTextWidth(text, &wrapped_) : HotkeyTextWidthRaw(text, font); }
+    int Width(const char* text)
+    {
+        return GetParam() ? HotkeyTextWidth(text, &wrapped_) : HotkeyTextWidthRaw(text, font);
+    }
 
     Font wrapped_{font};
 };

@@ -34,7 +34,10 @@ BitmapPtr MakeBitmap(int depth, int w, int h, int fill)
     return bmp;
 }
 
-FacePtr LoadFace(const std::string& path) { return FacePtr(alfont_load_font(path.c_str()), alfont_destroy_font); }
+FacePtr LoadFace(const std::string& path)
+{
+    return FacePtr(alfont_load_font(path.c_str()), alfont_destroy_font);
+}
 
 std::set<int> ColorsIn(BITMAP* bmp)
 {
@@ -94,7 +97,8 @@ TEST(FontLibrary, TrueTypeFaceIsScalableAndMeasures)
     EXPECT_EQ(large, alfont_text_height(face.get())) << "a refused size changes nothing";
 
     ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 20));
-    EXPECT_LT(alfont_text_length(face.get(), "To"), alfont_text_length(face.get(), "T") + alfont_text_length(face.get(), "o"))
+    EXPECT_LT(alfont_text_length(face.get(), "To"),
+              alfont_text_length(face.get(), "T") + alfont_text_length(face.get(), "o"))
         << "the face's kerning pulls the pair together";
     const int word = alfont_text_length(face.get(), "Hello");
     EXPECT_GT(alfont_text_length(face.get(), "Hello, world"), word);
@@ -236,9 +240,9 @@ TEST(FontLibrary, NothingIsWrittenOutsideTheClip)
     const int sentinel = makecol(0, 0, 255);
     const int inside = makecol(0, 0, 0);
     const int ink = makecol(255, 255, 255);
-    const int positions[][2] = {{-5, -5},        {80, 20},        {-10000, 5},           {5, -10000},
-                                {INT_MIN, 0},    {0, INT_MIN},    {INT_MAX, INT_MAX},    {INT_MAX - 5, 10},
-                                {95, 35},        {15, 15},        {-60, 10},             {70, -20}};
+    const int positions[][2] = {{-5, -5},     {80, 20},     {-10000, 5},        {5, -10000},
+                                {INT_MIN, 0}, {0, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 5, 10},
+                                {95, 35},     {15, 15},     {-60, 10},          {70, -20}};
 
     BitmapPtr bmp = MakeBitmap(16, 100, 40, sentinel);
     set_clip_rect(bmp.get(), 10, 10, 89, 29);

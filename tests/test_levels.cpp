@@ -232,16 +232,16 @@ TEST_F(DamagedPack, RefusesLevelsItDoesNotHoldAndShortObjects)
     int sx = 0, sy = 0;
     EXPECT_TRUE(LoadPackLevel(pack.c_str(), 0, grid, sx, sy));
     EXPECT_EQ(CELL_WALL, grid[1][1]);
-    ExpectRefused(pack, 1);   // one byte short
-    ExpectRefused(pack, 2);   // no such object
+    ExpectRefused(pack, 1);  // one byte short
+    ExpectRefused(pack, 2);  // no such object
     ExpectRefused(pack, -1);
     ExpectRefused(dir + "/missing.dat", 0);
 }
 
 TEST_F(DamagedPack, RefusesStartCellsOffTheGridReadAsSignedBytes)
 {
-    const std::string pack = Pack({Record(2, 10), Record(3, 50), Record(200, 10), Record(10, 255), Record(49, 49),
-                                   Record(3, 0)});
+    const std::string pack =
+        Pack({Record(2, 10), Record(3, 50), Record(200, 10), Record(10, 255), Record(49, 49), Record(3, 0)});
     ExpectRefused(pack, 0);  // column 2: the snake's tail would leave the grid
     ExpectRefused(pack, 1);  // row 50
     ExpectRefused(pack, 2);  // 200 reads as -56

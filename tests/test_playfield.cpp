@@ -76,8 +76,8 @@ std::vector<BodyPoint> Straight(int x, int y, int direction, int n)
     }
     std::vector<BodyPoint> points;
     for (int i = 0; i < n; ++i) {
-        points.push_back({((x - i * dx) % kGridSize + kGridSize) % kGridSize,
-                          ((y - i * dy) % kGridSize + kGridSize) % kGridSize});
+        points.push_back(
+            {((x - i * dx) % kGridSize + kGridSize) % kGridSize, ((y - i * dy) % kGridSize + kGridSize) % kGridSize});
     }
     return points;
 }
@@ -213,13 +213,11 @@ TEST(PlayfieldScore, BumpPenaltyHoldsAReachedMultipleOf10000)
     struct Case {
         int speed, growth, score, want;
     } cases[] = {
-        {1, 1, 0, -40},          // below the penalty at the start: negative
-        {1, 1, 10020, 10000},    // held at 10000, not 9980
-        {1, 1, 10050, 10010},
-        {8, 8, 20000, 20000},    // penalty 320 would fall below 20000
-        {4, 3, -100, -250},
-        {4, 3, 35000, 34850},
-        {4, 3, -9950, -10100},   // below zero nothing is held (not lifted to 0)
+        {1, 1, 0, -40},                               // below the penalty at the start: negative
+        {1, 1, 10020, 10000},                         // held at 10000, not 9980
+        {1, 1, 10050, 10010},  {8, 8, 20000, 20000},  // penalty 320 would fall below 20000
+        {4, 3, -100, -250},    {4, 3, 35000, 34850},
+        {4, 3, -9950, -10100},  // below zero nothing is held (not lifted to 0)
         {4, 3, 10100, 10000},
     };
     for (const Case& c : cases) {
@@ -242,13 +240,10 @@ TEST(PlayfieldScore, FoodBonusInSinglePrecision)
     struct Case {
         int speed, growth, steps, bonus;
     } cases[] = {
-        {4, 3, 10, 206},  // 5.9 * 210 / 6 = 206.5
-        {4, 3, 0, 210},
-        {1, 1, 599, 0},   // 12 * 0.01 / 6 is below 1
-        {1, 1, 600, 0},
-        {4, 3, 5000, 0},
-        {8, 8, 0, 1440},  // 9 * 10 * 16
-        {2, 5, 300, 42},  // 3 * 4 * 7 * 300 / 600
+        {4, 3, 10, 206},                                    // 5.9 * 210 / 6 = 206.5
+        {4, 3, 0, 210},  {1, 1, 599, 0},                    // 12 * 0.01 / 6 is below 1
+        {1, 1, 600, 0},  {4, 3, 5000, 0}, {8, 8, 0, 1440},  // 9 * 10 * 16
+        {2, 5, 300, 42},                                    // 3 * 4 * 7 * 300 / 600
     };
     for (const Case& c : cases) {
         LaySnake(pf, Straight(20, 20, DIR_RIGHT, 4), DIR_RIGHT);
@@ -281,10 +276,10 @@ TEST(PlayfieldScore, LevelBonusLevelChangeAndExtraLives)
     } cases[] = {
         // speed 4, growth 3, 3 lives; the level bonus is 700
         {0, 1000, 10, 19, 20, 1, 1000 + 206 + 700, 20, 3},
-        {35, 1000, 600, 29, 30, 0, 1700, 40, 3},     // after 35 comes 0, 10 more pieces
-        {3, 9500, 600, 19, 20, 4, 10200, 20, 4},     // the level bonus crosses 10000
+        {35, 1000, 600, 29, 30, 0, 1700, 40, 3},  // after 35 comes 0, 10 more pieces
+        {3, 9500, 600, 19, 20, 4, 10200, 20, 4},  // the level bonus crosses 10000
         {3, 19990, 600, 19, 20, 4, 20690, 20, 4},
-        {3, 9900, 10, 5, 20, 3, 10106, 20, 4},       // the food bonus crosses 10000
+        {3, 9900, 10, 5, 20, 3, 10106, 20, 4},  // the food bonus crosses 10000
         {3, 9000, 10, 5, 20, 3, 9206, 20, 3},
         {3, -10100, 10, 5, 20, 3, -9894, 20, 3},  // climbing back past -10000: no life
     };
@@ -535,15 +530,15 @@ TEST(PlayfieldLevels, ALoadedLevelFileKeepsItsStartAndTheSnakeStaysOnTheGrid)
 {
     WorkDir dir("pf_level_file", false);
     struct Case {
-        std::string bytes;  // after 2500 floor cells
+        std::string bytes;   // after 2500 floor cells
         int startX, startY;  // as read: unsigned, -1 when missing
         int headX, headY;    // where the snake is laid out
     } cases[] = {
         {"\x31\x0a", 49, 10, 49, 10},  // column 49: the first move enters column 0
         {"\x01\x0a", 1, 10, 3, 10},    // column 1 is no valid start
         {"\xc8\xc8", 200, 200, 49, 49},
-        {"\x14", 20, -1, 20, 0},        // the row byte is missing
-        {"", -1, -1, 3, 0},            // both start bytes missing
+        {"\x14", 20, -1, 20, 0},  // the row byte is missing
+        {"", -1, -1, 3, 0},       // both start bytes missing
     };
     for (const Case& c : cases) {
         const std::string bytes = std::string(kGridCells, '\0') + c.bytes;
@@ -652,7 +647,7 @@ TEST_F(Editor, OtherButtonsMoveTheStartWhereTheSnakeFits)
     } cases[] = {
         {2, -1, 2, kLevel0StartX},  // column 2: the tail would leave the grid
         {3, -1, 2, 3},
-        {3, 0, 2, kLevel0StartX},   // a wall where the tail would be
+        {3, 0, 2, kLevel0StartX},  // a wall where the tail would be
         {10, 7, 4, kLevel0StartX},
         {10, 6, 4, 10},
         {49, -1, 2, 49},
@@ -855,7 +850,7 @@ TEST(PlayfieldDraw, TheWholeFieldInPlayAndInTheEditor)
     pf.MsgDraw();
     const int outline =
         makecol(getr(pf.floorColor[0]) * 3 / 4, getg(pf.floorColor[0]) * 3 / 4, getb(pf.floorColor[0]) * 3 / 4);
-    ExpectTile(buffer, 15 + 9 * 2, 15 + 9 * 1, pf.floorColor, outline);     // clear of the lines every 5th cell
+    ExpectTile(buffer, 15 + 9 * 2, 15 + 9 * 1, pf.floorColor, outline);  // clear of the lines every 5th cell
     ExpectTile(buffer, 15 + 9 * 12, 15 + 9 * 1, pf.floorColor, outline);
     pf.grid[12][1] = CELL_WALL;
     pf.grid[13][1] = CELL_SNAKE;
@@ -999,7 +994,7 @@ TEST(PlayfieldSoak, ARandomGameKeepsSnakeAndGridInStep)
         pf.speed = 1 + static_cast<int>(random() % 8);
         pf.growth = 1 + static_cast<int>(random() % 8);
         pf.piecesNeeded = 1 + static_cast<int>(random() % 3);  // levels change often
-        pf.level = static_cast<int>(random() % kLevelCount);      // and every level is played
+        pf.level = static_cast<int>(random() % kLevelCount);   // and every level is played
         pf.SetUpLevel(pf.level);
         pf.running = true;
         ++games;

@@ -20,16 +20,11 @@ TEST(ErrorMessages, EveryCodeHasItsFixedText)
         int code;
         const char* text;
     } cases[] = {
-        {0, "Tessary has completed normally."},
-        {1, "The skin description file does not exist!"},
-        {2, "The skin data file does not exist!"},
-        {3, "TYX has run out of memory!"},
-        {4, "Error setting graphics mode!"},
-        {5, "Requested file was not found!"},
-        {6, "Data structures: wrong index!"},
-        {7, "Error using alfont!"},
-        {8, "An unknown error occured!"},
-        {9, "An unknown error occured!"},
+        {0, "Tessary has completed normally."},    {1, "The skin description file does not exist!"},
+        {2, "The skin data file does not exist!"}, {3, "TYX has run out of memory!"},
+        {4, "Error setting graphics mode!"},       {5, "Requested file was not found!"},
+        {6, "Data structures: wrong index!"},      {7, "Error using alfont!"},
+        {8, "An unknown error occured!"},          {9, "An unknown error occured!"},
         {-1, "An unknown error occured!"},
     };
     for (const auto& c : cases) EXPECT_STREQ(c.text, ErrorMessage(c.code)) << c.code;
@@ -77,17 +72,17 @@ TEST(Settings, MissingFileGivesDefaultsAndSavingWritesEveryKey)
     const struct {
         const char* key;
         const char* value;
-    } written[] = {{"skin", "default"}, {"width", "640"},     {"height", "480"}, {"hw", "0"},
+    } written[] = {{"skin", "default"}, {"width", "640"},      {"height", "480"}, {"hw", "0"},
                    {"refresh", "60"},   {"color_depth", "16"}, {"gfx_mode", "0"}, {"fulldrag", "1"},
-                   {"fullresize", "0"}, {"FPS", "50"},        {"volume", "255"}, {"smoothing", "1"}};
+                   {"fullresize", "0"}, {"FPS", "50"},         {"volume", "255"}, {"smoothing", "1"}};
     for (const auto& w : written) EXPECT_EQ(w.value, ReadKey(file, w.key)) << w.key;
 }
 
 TEST(Settings, FlagsAreNormalisedAndOddValuesStaySafe)
 {
     const std::string file = testenv::TempDir("settings_odd") + "/t.ini";
-    testenv::WriteFile(file, "[Tessary]\nfulldrag = 2\nsmoothing = -4\nFPS = 0\nskin = " +
-                                 std::string(1500, 's') + "\n");
+    testenv::WriteFile(file,
+                       "[Tessary]\nfulldrag = 2\nsmoothing = -4\nFPS = 0\nskin = " + std::string(1500, 's') + "\n");
     {
         Settings settings(file.c_str());
         EXPECT_TRUE(settings.fullDrag);

@@ -17,7 +17,10 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
-int Background() { return makecol(0, 0, 255); }
+int Background()
+{
+    return makecol(0, 0, 255);
+}
 
 // Magenta holes are scattered over the right half of the buffer only.
 constexpr int kHolesFromX = 320;
@@ -38,12 +41,17 @@ void PaintPattern(BITMAP* bmp)
 bool Moves(int type)
 {
     switch (type) {
-    case REVEAL_SLIDE_FROM_TOP: case REVEAL_SLIDE_FROM_BOTTOM: case REVEAL_SLIDE_FROM_RIGHT:
-    case REVEAL_SLIDE_FROM_LEFT: case REVEAL_OPEN_H_CENTRE: case REVEAL_OPEN_V_CENTRE: case REVEAL_OPEN_CENTRE:
-    case REVEAL_CLOSE_H_HALVES: case REVEAL_CLOSE_V_HALVES: case REVEAL_CLOSE_QUADRANTS:
-        return true;
-    default:
-        return false;
+    case REVEAL_SLIDE_FROM_TOP:
+    case REVEAL_SLIDE_FROM_BOTTOM:
+    case REVEAL_SLIDE_FROM_RIGHT:
+    case REVEAL_SLIDE_FROM_LEFT:
+    case REVEAL_OPEN_H_CENTRE:
+    case REVEAL_OPEN_V_CENTRE:
+    case REVEAL_OPEN_CENTRE:
+    case REVEAL_CLOSE_H_HALVES:
+    case REVEAL_CLOSE_V_HALVES:
+    case REVEAL_CLOSE_QUADRANTS: return true;
+    default: return false;
     }
 }
 
@@ -154,31 +162,31 @@ TEST_F(ScreenLayerTest, TheFirstStepOfEachRevealCopiesWhatItsArithmeticSays)
         int dx, dy, sx, sy;  // shown, and where it comes from
         int bx, by;          // not shown yet
     } cases[] = {
-        {REVEAL_SLIDE_FROM_TOP, 15, 20, 15, 95, 15, 45},      // rows 95.. slide to the top
-        {REVEAL_SLIDE_FROM_BOTTOM, 15, 95, 15, 20, 15, 94},   // rows 20..44 at 95
-        {REVEAL_SLIDE_FROM_RIGHT, 55, 30, 10, 30, 54, 30},    // columns 10..24 at 55
-        {REVEAL_SLIDE_FROM_LEFT, 10, 30, 55, 30, 25, 30},     // columns 55.. at 10
+        {REVEAL_SLIDE_FROM_TOP, 15, 20, 15, 95, 15, 45},     // rows 95.. slide to the top
+        {REVEAL_SLIDE_FROM_BOTTOM, 15, 95, 15, 20, 15, 94},  // rows 20..44 at 95
+        {REVEAL_SLIDE_FROM_RIGHT, 55, 30, 10, 30, 54, 30},   // columns 10..24 at 55
+        {REVEAL_SLIDE_FROM_LEFT, 10, 30, 55, 30, 25, 30},    // columns 55.. at 10
         {REVEAL_WIPE_DOWN, 15, 44, 15, 44, 15, 45},
         {REVEAL_WIPE_UP, 15, 95, 15, 95, 15, 94},
         {REVEAL_WIPE_LEFT, 55, 30, 55, 30, 54, 30},
         {REVEAL_WIPE_RIGHT, 24, 30, 24, 30, 25, 30},
-        {REVEAL_BLINDS_H, 15, 21, 15, 21, 15, 20},            // q = 1: rows 21, 25, ...
-        {REVEAL_BLINDS_H_REVERSE, 15, 25, 15, 25, 15, 21},    // q = 5: rows 25, 29, ...
-        {REVEAL_BLINDS_V_REVERSE, 15, 30, 15, 30, 14, 30},    // q = 5: columns 15, 19, ...
-        {REVEAL_BLINDS_V, 11, 30, 11, 30, 12, 30},            // q = 1: columns 11, 15, ...
-        {REVEAL_OPEN_H_CENTRE, 15, 58, 15, 20, 15, 57},       // g = 12: rows 20..31 at 58
-        {REVEAL_OPEN_H_CENTRE, 15, 70, 15, 107, 15, 83},      // rows 107.. at 70
-        {REVEAL_OPEN_V_CENTRE, 33, 30, 10, 30, 32, 30},       // g = 7: columns 10..16 at 33
-        {REVEAL_OPEN_V_CENTRE, 40, 30, 62, 30, 48, 30},       // columns 62.. at 40
+        {REVEAL_BLINDS_H, 15, 21, 15, 21, 15, 20},          // q = 1: rows 21, 25, ...
+        {REVEAL_BLINDS_H_REVERSE, 15, 25, 15, 25, 15, 21},  // q = 5: rows 25, 29, ...
+        {REVEAL_BLINDS_V_REVERSE, 15, 30, 15, 30, 14, 30},  // q = 5: columns 15, 19, ...
+        {REVEAL_BLINDS_V, 11, 30, 11, 30, 12, 30},          // q = 1: columns 11, 15, ...
+        {REVEAL_OPEN_H_CENTRE, 15, 58, 15, 20, 15, 57},     // g = 12: rows 20..31 at 58
+        {REVEAL_OPEN_H_CENTRE, 15, 70, 15, 107, 15, 83},    // rows 107.. at 70
+        {REVEAL_OPEN_V_CENTRE, 33, 30, 10, 30, 32, 30},     // g = 7: columns 10..16 at 33
+        {REVEAL_OPEN_V_CENTRE, 40, 30, 62, 30, 48, 30},     // columns 62.. at 40
         {REVEAL_OPEN_CENTRE, 33, 58, 10, 20, 32, 58},
         {REVEAL_OPEN_CENTRE, 40, 70, 62, 107, 48, 83},
-        {REVEAL_BAND_H_CENTRE, 15, 57, 15, 57, 15, 56},       // d = 37
-        {REVEAL_BAND_V_CENTRE, 32, 30, 32, 30, 31, 30},       // d = 22
+        {REVEAL_BAND_H_CENTRE, 15, 57, 15, 57, 15, 56},  // d = 37
+        {REVEAL_BAND_V_CENTRE, 32, 30, 32, 30, 31, 30},  // d = 22
         {REVEAL_BOX_CENTRE, 32, 57, 32, 57, 31, 57},
-        {REVEAL_CLOSE_H_HALVES, 15, 20, 15, 57, 15, 33},      // rows 57..69 at the top
-        {REVEAL_CLOSE_H_HALVES, 15, 107, 15, 70, 15, 106},    // rows 70..82 at the bottom
-        {REVEAL_CLOSE_V_HALVES, 10, 30, 32, 30, 18, 30},      // columns 32..39 at the left
-        {REVEAL_CLOSE_V_HALVES, 62, 30, 40, 30, 61, 30},      // columns 40..47 at the right
+        {REVEAL_CLOSE_H_HALVES, 15, 20, 15, 57, 15, 33},    // rows 57..69 at the top
+        {REVEAL_CLOSE_H_HALVES, 15, 107, 15, 70, 15, 106},  // rows 70..82 at the bottom
+        {REVEAL_CLOSE_V_HALVES, 10, 30, 32, 30, 18, 30},    // columns 32..39 at the left
+        {REVEAL_CLOSE_V_HALVES, 62, 30, 40, 30, 61, 30},    // columns 40..47 at the right
         {REVEAL_CLOSE_QUADRANTS, 10, 20, 32, 57, 18, 33},
         {REVEAL_CLOSE_QUADRANTS, 62, 107, 40, 70, 61, 106},
         {REVEAL_BANDS_TOP_BOTTOM, 15, 31, 15, 31, 15, 32},
@@ -192,7 +200,8 @@ TEST_F(ScreenLayerTest, TheFirstStepOfEachRevealCopiesWhatItsArithmeticSays)
     };
     BITMAP* buffer = layer.GetBuffer();
     for (const auto& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " at (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+        SCOPED_TRACE("type " + std::to_string(c.type) + " at (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
+                     ")");
         clear_to_color(screen, Background());
         Queue(r, c.type, 4);
         layer.StepUpdate();
@@ -449,8 +458,10 @@ TEST_F(ScreenLayerTest, CopiesWithThePointerShownNeverLockUp)
         const int x = (i * 37) % 600;
         position_mouse(x, 100);  // a moved pointer is redrawn by the timer thread
         layer.QueueRect(x, 80, x + 40, 120, REVEAL_IMMEDIATE, 1, true);
-        if (i % 2) layer.StepUpdate();
-        else layer.Flush();
+        if (i % 2)
+            layer.StepUpdate();
+        else
+            layer.Flush();
     }
     EXPECT_EQ(0, layer.GetQueueSize());
     show_mouse(nullptr);

@@ -30,11 +30,23 @@ struct Object {
     int frames = 0;               // Sound
 };
 
-Object PictureObject(const std::string& name, int w, int h, int color) { return {Object::Picture, name, w, h, color, "", 0}; }
-Object TextObject(const std::string& name, const std::string& text) { return {Object::Text, name, 0, 0, 0, text, 0}; }
-Object SoundObject(const std::string& name, int frames) { return {Object::Sound, name, 0, 0, 0, "", frames}; }
+Object PictureObject(const std::string& name, int w, int h, int color)
+{
+    return {Object::Picture, name, w, h, color, "", 0};
+}
+Object TextObject(const std::string& name, const std::string& text)
+{
+    return {Object::Text, name, 0, 0, 0, text, 0};
+}
+Object SoundObject(const std::string& name, int frames)
+{
+    return {Object::Sound, name, 0, 0, 0, "", frames};
+}
 // A grey ramp with magenta at entry `color` only.
-Object PaletteObject(const std::string& name, int color) { return {Object::Palette, name, 0, 0, color, "", 0}; }
+Object PaletteObject(const std::string& name, int color)
+{
+    return {Object::Palette, name, 0, 0, color, "", 0};
+}
 
 std::string WavBytes(int frames)
 {
@@ -128,7 +140,10 @@ protected:
     std::unique_ptr<Skin> skin;
 };
 
-int Pixel(BITMAP* b, int x, int y) { return getpixel(b, x, y); }
+int Pixel(BITMAP* b, int x, int y)
+{
+    return getpixel(b, x, y);
+}
 
 // ---- Colours ---------------------------------------------------------------
 
@@ -368,8 +383,9 @@ TEST_F(SkinTest, EightBitDepthStopsAtAMissingBitmapFile)
     ASSERT_TRUE(testenv::SetMode(8));
     {
         Skin eight;
-        const std::string ini = WriteIni("s.ini", "[Skin]\nmain_data = missing.dat\n[COLORS]\nface = 10,20,30\n"
-                                                  "[LIST]\nrow_height = 22\n");
+        const std::string ini = WriteIni("s.ini",
+                                         "[Skin]\nmain_data = missing.dat\n[COLORS]\nface = 10,20,30\n"
+                                         "[LIST]\nrow_height = 22\n");
         EXPECT_EQ(Error::NoSkinData, eight.Load(ini.c_str()));
         EXPECT_EQ(ParseColor("210,210,210"), eight.face);
         EXPECT_EQ(16, eight.listRowHeight);
@@ -416,8 +432,8 @@ TEST_F(SkinTest, TimesBecomeTicks)
     };
     for (const auto& c : cases) {
         guiInterval = c.interval;
-        const std::string ini = WriteIni("t.ini", std::string("[") + c.section + "]\n" + c.key + " = " +
-                                                      std::to_string(c.milliseconds) + "\n");
+        const std::string ini = WriteIni(
+            "t.ini", std::string("[") + c.section + "]\n" + c.key + " = " + std::to_string(c.milliseconds) + "\n");
         ASSERT_EQ(Error::None, Load(ini));
         EXPECT_EQ(c.ticks, skin.get()->*c.field) << c.section << " " << c.key << " " << c.milliseconds;
     }
@@ -436,9 +452,10 @@ TEST_F(SkinTest, FocusModeDecidesWhetherFocusFollowsTheMouse)
 
 TEST_F(SkinTest, ThicknessKeysOfTheElementTable)
 {
-    ASSERT_EQ(Error::None, Load(WriteIni("t.ini", "[VPROGRESS]\nthick_x = 5\nthick_y = 9\n"
-                                                  "[SLIDER]\nthick_x = 3\nthick_y = 4\n[SCROLLER]\nthick_x = 6\n"
-                                                  "[BOX]\nthick_x = 2\nthick_y = 8\n")));
+    ASSERT_EQ(Error::None, Load(WriteIni("t.ini",
+                                         "[VPROGRESS]\nthick_x = 5\nthick_y = 9\n"
+                                         "[SLIDER]\nthick_x = 3\nthick_y = 4\n[SCROLLER]\nthick_x = 6\n"
+                                         "[BOX]\nthick_x = 2\nthick_y = 8\n")));
     EXPECT_EQ(9, skin->thickX[SKIN_PROGRESSV]);
     EXPECT_EQ(5, skin->thickY[SKIN_PROGRESSV]);
     EXPECT_EQ(3, skin->thickX[SKIN_HSLIDER_BACK]);
@@ -456,8 +473,9 @@ TEST_F(SkinTest, ThicknessKeysOfTheElementTable)
 
 TEST_F(SkinTest, BitmapFileReplacesTheElementsItHolds)
 {
-    MakeDatafile("b.dat", {PictureObject("BOX", 30, 40, makecol16(0, 0, 255)),
-                           PictureObject("WINTOP", 50, 8, makecol16(255, 0, 0)), TextObject("BUTTON", "not a picture")});
+    MakeDatafile("b.dat",
+                 {PictureObject("BOX", 30, 40, makecol16(0, 0, 255)),
+                  PictureObject("WINTOP", 50, 8, makecol16(255, 0, 0)), TextObject("BUTTON", "not a picture")});
     const std::string ini = WriteIni("s.ini", "[Skin]\nmain_data = b.dat\n[COLORS]\nface = 10,20,30\n");
     ASSERT_EQ(Error::None, Load(ini));
     EXPECT_EQ(30, skin->GetBitmap(SKIN_BOX)->w);
@@ -475,12 +493,8 @@ TEST_F(SkinTest, HotSpotsGoToTheCursorsTheFileHolds)
         const char* text;  // null: no MOUSE_XY object
         int normalX, normalY, selectX, selectY;
     } cases[] = {
-        {"1, 2; 3, 4", 1, 2, 3, 4},
-        {"1,2;3,4", 1, 2, 3, 4},
-        {"7", 7, 0, 0, 0},
-        {" ;", 0, 0, 0, 0},
-        {nullptr, 0, 0, 0, 0},
-        {"1;2, 3, 4", 1, 3, 4, 0},  // the first number ends at a comma or space only
+        {"1, 2; 3, 4", 1, 2, 3, 4}, {"1,2;3,4", 1, 2, 3, 4},   {"7", 7, 0, 0, 0}, {" ;", 0, 0, 0, 0},
+        {nullptr, 0, 0, 0, 0},      {"1;2, 3, 4", 1, 3, 4, 0},  // the first number ends at a comma or space only
         {"x, y; 5, 6", 0, 0, 5, 6},
     };
     for (const auto& c : cases) {
@@ -523,8 +537,9 @@ TEST_F(SkinTest, SoundFileFillsTheSampleSlots)
 TEST_F(SkinTest, LoadingTwiceAndReloadingGiveTheSameSkin)
 {
     MakeDatafile("b.dat", {PictureObject("BOX", 30, 40, makecol16(0, 0, 255))});
-    const std::string ini = WriteIni("s.ini", "[Skin]\nmain_data = b.dat\n[COLORS]\nface = 10,20,30\n"
-                                              "[MENU]\ndelay = 100\n");
+    const std::string ini = WriteIni("s.ini",
+                                     "[Skin]\nmain_data = b.dat\n[COLORS]\nface = 10,20,30\n"
+                                     "[MENU]\ndelay = 100\n");
     ASSERT_EQ(Error::None, Load(ini));
     ASSERT_EQ(Error::None, Load(ini));
     EXPECT_STREQ(ini.c_str(), skin->GetSkinFile());
@@ -594,9 +609,11 @@ TEST_F(SkinTest, BadDescriptionsNeverCrash)
     EXPECT_EQ(Error::None, Load(WriteIni("noise.ini", noise)));
     EXPECT_EQ(Error::None, Load(WriteIni("noise2.ini", "[Skin]\n" + noise + "\n[COLORS]\nface=" + noise)));
 
-    const std::string absurd = "[MENU]\ndelay = -99999999999\nanimation_length = 99999999999\n"
-                               "[COLORS]\nface = 999999,-5,abc\nback = ;;;\n[VPROGRESS]\nthick_x = 1e99\n"
-                               "[FONT0]\nsize = -99999\nfile = " + std::string(kSystemFont) + "\n";
+    const std::string absurd =
+        "[MENU]\ndelay = -99999999999\nanimation_length = 99999999999\n"
+        "[COLORS]\nface = 999999,-5,abc\nback = ;;;\n[VPROGRESS]\nthick_x = 1e99\n"
+        "[FONT0]\nsize = -99999\nfile = " +
+        std::string(kSystemFont) + "\n";
     EXPECT_EQ(Error::None, Load(WriteIni("absurd.ini", absurd)));
     EXPECT_EQ(-1, skin->menuDelay);
     EXPECT_EQ(1, skin->thickY[SKIN_PROGRESSV]);
@@ -604,8 +621,7 @@ TEST_F(SkinTest, BadDescriptionsNeverCrash)
     const std::string longName(5000, 'x');
     EXPECT_EQ(Error::NoSkinData, Load(WriteIni("long.ini", "[Skin]\nmain_data = " + longName + "\ncursors = " +
                                                                longName + "\nsounds = " + longName + "\n")));
-    EXPECT_EQ(Error::NoSkinData,
-              Load(WriteIni("dirs.ini", "[Skin]\nmain_data = .\ncursors = ..\nsounds = /\n")));
+    EXPECT_EQ(Error::NoSkinData, Load(WriteIni("dirs.ini", "[Skin]\nmain_data = .\ncursors = ..\nsounds = /\n")));
 }
 
 TEST_F(SkinTest, TruncatedDataFilesGiveTwoAndNeverCrash)

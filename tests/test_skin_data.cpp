@@ -39,7 +39,10 @@ DatafilePtr Load(const std::string& path)
     return DatafilePtr(load_datafile(path.c_str()));
 }
 
-DATAFILE* Find(const DatafilePtr& data, const char* name) { return find_datafile_object(data.get(), name); }
+DATAFILE* Find(const DatafilePtr& data, const char* name)
+{
+    return find_datafile_object(data.get(), name);
+}
 
 int CountObjects(const DatafilePtr& data, int type)
 {
@@ -116,8 +119,8 @@ TEST(SkinData, CursorFileHoldsTwelveCursorsWithHotSpotsInside)
     const DATAFILE* text = Find(data, "MOUSE_XY");
     ASSERT_NE(nullptr, text);
     const auto spots = HotSpots(text);
-    ASSERT_EQ(static_cast<size_t>(SKIN_CURSOR_COUNT), spots.size()) << std::string(
-        static_cast<const char*>(text->dat), text->size);
+    ASSERT_EQ(static_cast<size_t>(SKIN_CURSOR_COUNT), spots.size())
+        << std::string(static_cast<const char*>(text->dat), text->size);
     for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
         const DATAFILE* object = Find(data, kSkinCursorNames[i]);
         ASSERT_NE(nullptr, object) << kSkinCursorNames[i];

@@ -52,36 +52,131 @@ public:
     bool usesChars = false;     // MsgChar / MsgUChar / MsgXChar answer
     bool closeOnIdle = false;   // asks its dialog to Close on MsgIdle
 
-    void MsgStart() override { Note(MSG_START); Widget::MsgStart(); }
-    void MsgEnd() override { Note(MSG_END); Widget::MsgEnd(); }
-    void MsgDraw() override { Note(MSG_DRAW); Widget::MsgDraw(); }
-    void MsgClick() override { Note(MSG_CLICK); Widget::MsgClick(); }
-    void MsgDClick() override { Note(MSG_DCLICK); Widget::MsgDClick(); }
-    void MsgKey() override { Note(MSG_KEY); Widget::MsgKey(); }
-    bool MsgChar(int c) override { Note(MSG_CHAR, c); Widget::MsgChar(c); return usesChars; }
-    bool MsgUChar(int c) override { Note(MSG_UCHAR, c); Widget::MsgUChar(c); return usesChars; }
-    bool MsgXChar(int c) override { Note(MSG_XCHAR, c); Widget::MsgXChar(c); return usesChars; }
-    bool MsgWantFocus() override { Note(MSG_WANTFOCUS); return acceptsFocus; }
-    void MsgGotFocus() override { Note(MSG_GOTFOCUS); Widget::MsgGotFocus(); }
-    void MsgLostFocus() override { Note(MSG_LOSTFOCUS); Widget::MsgLostFocus(); }
-    void MsgGotMouse() override { Note(MSG_GOTMOUSE); Widget::MsgGotMouse(); }
-    void MsgLostMouse() override { Note(MSG_LOSTMOUSE); Widget::MsgLostMouse(); }
+    void MsgStart() override
+    {
+        Note(MSG_START);
+        Widget::MsgStart();
+    }
+    void MsgEnd() override
+    {
+        Note(MSG_END);
+        Widget::MsgEnd();
+    }
+    void MsgDraw() override
+    {
+        Note(MSG_DRAW);
+        Widget::MsgDraw();
+    }
+    void MsgClick() override
+    {
+        Note(MSG_CLICK);
+        Widget::MsgClick();
+    }
+    void MsgDClick() override
+    {
+        Note(MSG_DCLICK);
+        Widget::MsgDClick();
+    }
+    void MsgKey() override
+    {
+        Note(MSG_KEY);
+        Widget::MsgKey();
+    }
+    bool MsgChar(int c) override
+    {
+        Note(MSG_CHAR, c);
+        Widget::MsgChar(c);
+        return usesChars;
+    }
+    bool MsgUChar(int c) override
+    {
+        Note(MSG_UCHAR, c);
+        Widget::MsgUChar(c);
+        return usesChars;
+    }
+    bool MsgXChar(int c) override
+    {
+        Note(MSG_XCHAR, c);
+        Widget::MsgXChar(c);
+        return usesChars;
+    }
+    bool MsgWantFocus() override
+    {
+        Note(MSG_WANTFOCUS);
+        return acceptsFocus;
+    }
+    void MsgGotFocus() override
+    {
+        Note(MSG_GOTFOCUS);
+        Widget::MsgGotFocus();
+    }
+    void MsgLostFocus() override
+    {
+        Note(MSG_LOSTFOCUS);
+        Widget::MsgLostFocus();
+    }
+    void MsgGotMouse() override
+    {
+        Note(MSG_GOTMOUSE);
+        Widget::MsgGotMouse();
+    }
+    void MsgLostMouse() override
+    {
+        Note(MSG_LOSTMOUSE);
+        Widget::MsgLostMouse();
+    }
     void MsgIdle() override
     {
         Note(MSG_IDLE);
         if (closeOnIdle && GetParent()) GetParent()->Close();
     }
-    void MsgWheel(int delta) override { Note(MSG_WHEEL, delta); Widget::MsgWheel(delta); }
-    void MsgLPress() override { Note(MSG_LPRESS); Widget::MsgLPress(); }
-    void MsgLRelease() override { Note(MSG_LRELEASE); Widget::MsgLRelease(); }
-    void MsgMPress() override { Note(MSG_MPRESS); Widget::MsgMPress(); }
-    void MsgMRelease() override { Note(MSG_MRELEASE); Widget::MsgMRelease(); }
-    void MsgRPress() override { Note(MSG_RPRESS); Widget::MsgRPress(); }
-    void MsgRRelease() override { Note(MSG_RRELEASE); Widget::MsgRRelease(); }
-    void MsgTimer(int slot) override { Note(MSG_TIMER, slot); Widget::MsgTimer(slot); }
+    void MsgWheel(int delta) override
+    {
+        Note(MSG_WHEEL, delta);
+        Widget::MsgWheel(delta);
+    }
+    void MsgLPress() override
+    {
+        Note(MSG_LPRESS);
+        Widget::MsgLPress();
+    }
+    void MsgLRelease() override
+    {
+        Note(MSG_LRELEASE);
+        Widget::MsgLRelease();
+    }
+    void MsgMPress() override
+    {
+        Note(MSG_MPRESS);
+        Widget::MsgMPress();
+    }
+    void MsgMRelease() override
+    {
+        Note(MSG_MRELEASE);
+        Widget::MsgMRelease();
+    }
+    void MsgRPress() override
+    {
+        Note(MSG_RPRESS);
+        Widget::MsgRPress();
+    }
+    void MsgRRelease() override
+    {
+        Note(MSG_RRELEASE);
+        Widget::MsgRRelease();
+    }
+    void MsgTimer(int slot) override
+    {
+        Note(MSG_TIMER, slot);
+        Widget::MsgTimer(slot);
+    }
     void MsgTick() override { Note(MSG_TICK); }
     void MsgOther(int msg) override { Note(msg); }
-    void SetSkin(Skin* skin) override { Note(kSetSkinCall); Widget::SetSkin(skin); }
+    void SetSkin(Skin* skin) override
+    {
+        Note(kSetSkinCall);
+        Widget::SetSkin(skin);
+    }
 
 private:
     void Note(int msg, int arg = 0) { log_.Add(this, msg, arg); }

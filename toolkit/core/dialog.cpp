@@ -15,7 +15,10 @@ int AddCoordinate(int requested, int current, int extent)
     return requested < 0 ? extent + requested : requested;
 }
 
-int AddSize(int requested, int current) { return requested == KEEP ? current : requested; }
+int AddSize(int requested, int current)
+{
+    return requested == KEEP ? current : requested;
+}
 
 // Copies a screen area while the mouse pointer keeps out of the way.
 void CopyScreenArea(BITMAP* from, int fx, int fy, BITMAP* to, int tx, int ty, int w, int h)
@@ -66,7 +69,10 @@ void Dialog::SetH(int newH)
     ScreenLayer::SetH(newH);
 }
 
-void Dialog::MarkDirty() { RedrawAll(); }
+void Dialog::MarkDirty()
+{
+    RedrawAll();
+}
 
 void Dialog::SetPos(int newX, int newY)
 {

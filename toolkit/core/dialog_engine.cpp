@@ -44,7 +44,10 @@ constexpr int kScanShift = 8;
 // The longest nap of an idle loop pass, in milliseconds.
 constexpr int kIdleSleepMs = 1;
 
-bool Unusable(const DIALOG& d) { return d.flags & (D_HIDDEN | D_DISABLED); }
+bool Unusable(const DIALOG& d)
+{
+    return d.flags & (D_HIDDEN | D_DISABLED);
+}
 
 int ArrayLength(const DIALOG* array)
 {
@@ -58,14 +61,23 @@ bool Contains(const DIALOG& d, int mx, int my)
     return mx >= d.x && mx <= d.x + d.w && my >= d.y && my <= d.y + d.h;
 }
 
-int WrongWay(bool wrong) { return wrong ? kWrongWayPenalty : 0; }
+int WrongWay(bool wrong)
+{
+    return wrong ? kWrongWayPenalty : 0;
+}
 
 // Scores of a candidate entry b (index ib) for moving the focus away from
 // entry a (index ia): the lowest score is offered the focus first.
 using FocusScore = int (*)(const DIALOG& a, int ia, const DIALOG& b, int ib);
 
-int ScoreNext(const DIALOG&, int ia, const DIALOG&, int ib) { return (ib - ia) + WrongWay(ib - ia < 0); }
-int ScorePrevious(const DIALOG&, int ia, const DIALOG&, int ib) { return (ia - ib) + WrongWay(ia - ib < 0); }
+int ScoreNext(const DIALOG&, int ia, const DIALOG&, int ib)
+{
+    return (ib - ia) + WrongWay(ib - ia < 0);
+}
+int ScorePrevious(const DIALOG&, int ia, const DIALOG&, int ib)
+{
+    return (ia - ib) + WrongWay(ia - ib < 0);
+}
 
 int ScoreRight(const DIALOG& a, int, const DIALOG& b, int)
 {
@@ -121,11 +133,20 @@ DialogEngine::DialogEngine(int n) : capacity(std::max(1, n + 2))
     entries = Checked(new (std::nothrow) DIALOG[capacity]());
 }
 
-DialogEngine::~DialogEngine() { delete[] entries; }
+DialogEngine::~DialogEngine()
+{
+    delete[] entries;
+}
 
-Widget* DialogEngine::Self() { return dynamic_cast<Widget*>(this); }
+Widget* DialogEngine::Self()
+{
+    return dynamic_cast<Widget*>(this);
+}
 
-PlayerState* DialogEngine::ActivePlayer() { return players ? players->player : nullptr; }
+PlayerState* DialogEngine::ActivePlayer()
+{
+    return players ? players->player : nullptr;
+}
 
 // ---------------------------------------------------------------- messages
 
@@ -172,7 +193,10 @@ int DialogEngine::Broadcast(int msg, int c)
     return DialogMessage(entries, msg, c, &obj);
 }
 
-void DialogEngine::RedrawAll() { Broadcast(MSG_DRAW, 0); }
+void DialogEngine::RedrawAll()
+{
+    Broadcast(MSG_DRAW, 0);
+}
 
 int DialogEngine::FindFocus()
 {
@@ -191,8 +215,10 @@ int DialogEngine::OfferFocus(DIALOG* array, int obj, int* focus, bool force)
     int r = D_O_K;
     if (obj >= 0) {
         r = ObjectMessage(&array[obj], MSG_WANTFOCUS, 0);
-        if (r & D_WANTFOCUS) r &= ~D_WANTFOCUS;
-        else obj = -1;
+        if (r & D_WANTFOCUS)
+            r &= ~D_WANTFOCUS;
+        else
+            obj = -1;
     }
     if (obj < 0 && !force) return r;
     if (*focus >= 0) {
@@ -212,8 +238,10 @@ int DialogEngine::OfferFocus(DIALOG* array, int obj, int* focus, bool force)
         array[obj].flags |= D_GOTFOCUS;
         r |= ObjectMessage(&array[obj], MSG_GOTFOCUS, 0);
         // The entry may have left the dialog while it took the focus.
-        if (obj >= count) *focus = -1;
-        else r |= ObjectMessage(&array[obj], MSG_DRAW, 0);
+        if (obj >= count)
+            *focus = -1;
+        else
+            r |= ObjectMessage(&array[obj], MSG_DRAW, 0);
     }
     return r;
 }
@@ -309,7 +337,10 @@ void DialogEngine::GuiClock()
     if (doubleClickTime.fetch_add(1, std::memory_order_relaxed) > kDoubleClickTimeout) doubleClickStatus = DCLICK_NOT;
 }
 
-void DialogEngine::SwitchIn() { redrawRequest = true; }
+void DialogEngine::SwitchIn()
+{
+    redrawRequest = true;
+}
 
 void DialogEngine::InstallClock()
 {
@@ -457,8 +488,10 @@ void DialogEngine::HandleWheel(PlayerState* player)
     const int z = MouseZ();
     if (z == player->mouse_oz) return;
     player->res |= OfferFocus(player->dialog, player->mouse_obj, &player->focus_obj, false);
-    if (player->mouse_obj >= 0) Send(player, player->mouse_obj, MSG_WHEEL, z - player->mouse_oz);
-    else Idle();
+    if (player->mouse_obj >= 0)
+        Send(player, player->mouse_obj, MSG_WHEEL, z - player->mouse_oz);
+    else
+        Idle();
     player->mouse_oz = z;
 }
 
@@ -481,10 +514,14 @@ bool DialogEngine::JoystickKey(PlayerState* player, int* ascii, int* scan)
         return false;
     }
     *ascii = 0;
-    if (left) *scan = KEY_LEFT;
-    else if (right) *scan = KEY_RIGHT;
-    else if (up) *scan = KEY_UP;
-    else if (down) *scan = KEY_DOWN;
+    if (left)
+        *scan = KEY_LEFT;
+    else if (right)
+        *scan = KEY_RIGHT;
+    else if (up)
+        *scan = KEY_UP;
+    else if (down)
+        *scan = KEY_DOWN;
     else if (fire) {
         *ascii = kAsciiSpace;
         *scan = KEY_SPACE;
@@ -666,8 +703,7 @@ int DialogEngine::Run(int focus)
 
     PlayerState* player = InitDialog(focus);
     if (!player) OnOutOfMemory();
-    while (UpdateDialog(player) && !closing) {
-    }
+    while (UpdateDialog(player) && !closing) {}
     if (_gfx_mode_set_count == modeCount && pointerShown) show_mouse(mouseScreen);
     return ShutdownDialog(player);
 }
@@ -709,7 +745,10 @@ void DialogEngine::Close()
     result = FindFocus();
 }
 
-bool DialogEngine::IsClosing() { return closing; }
+bool DialogEngine::IsClosing()
+{
+    return closing;
+}
 
 int DialogEngine::AddEntry(DIALOG_PROC proc, int x, int y, int w, int h, int fg, int bg, int key, int flags, int d1,
                            int d2, void* dp, void* dp2)
@@ -734,13 +773,18 @@ int DialogEngine::AddEntry(DIALOG_PROC proc, int x, int y, int w, int h, int fg,
     return ++count;
 }
 
-int DialogEngine::HandleEvent(Widget*, int, int) { return D_O_K; }
+int DialogEngine::HandleEvent(Widget*, int, int)
+{
+    return D_O_K;
+}
 
 void DialogEngine::EntryRemoved(int index)
 {
     auto follow = [index](int& obj) {
-        if (obj == index) obj = -1;
-        else if (obj > index) --obj;
+        if (obj == index)
+            obj = -1;
+        else if (obj > index)
+            --obj;
     };
     for (PlayerNode* node = players; node; node = node->next) {
         if (node->player->dialog != entries) continue;

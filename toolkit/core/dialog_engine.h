@@ -13,16 +13,16 @@ class Widget;
 // The state of one run of a dialog, in the field order of Allegro's
 // DIALOG_PLAYER.
 struct PlayerState {
-    int obj;         // entry whose message last returned non-zero; -1 after Escape
-    int res;         // accumulated result bits
-    int mouse_obj;   // entry under the mouse, -1 for none
-    int focus_obj;   // entry with the input focus, -1 for none
-    bool joy_on;     // joystick emulation active
-    bool click_wait; // a click was sent, waiting for the double-click decision
+    int obj;                 // entry whose message last returned non-zero; -1 after Escape
+    int res;                 // accumulated result bits
+    int mouse_obj;           // entry under the mouse, -1 for none
+    int focus_obj;           // entry with the input focus, -1 for none
+    bool joy_on;             // joystick emulation active
+    bool click_wait;         // a click was sent, waiting for the double-click decision
     int mouse_ox, mouse_oy;  // mouse position at the last click
-    int mouse_oz;    // last wheel position
-    int mouse_b;     // last button state
-    DIALOG* dialog;  // the entry array
+    int mouse_oz;            // last wheel position
+    int mouse_b;             // last button state
+    DIALOG* dialog;          // the entry array
 };
 
 // Runs a dialog: owns the null-terminated array of its widgets' entries and
@@ -84,10 +84,10 @@ public:
     // Process-wide state shared by every dialog. The GUI clock and the
     // display-switch callback write the atomics on Allegro's threads; the
     // loop consumes them.
-    static std::atomic<int> guiClockCounter;   // GUI clock ticks ever
-    static std::atomic<int> pendingTicks;      // ticks Idle has not consumed
-    static std::atomic<int> doubleClickStatus; // DCLICK_* below
-    static std::atomic<int> doubleClickTime;   // ticks in the current status
+    static std::atomic<int> guiClockCounter;    // GUI clock ticks ever
+    static std::atomic<int> pendingTicks;       // ticks Idle has not consumed
+    static std::atomic<int> doubleClickStatus;  // DCLICK_* below
+    static std::atomic<int> doubleClickTime;    // ticks in the current status
     static std::atomic<bool> redrawRequest;
     static int installCount;  // running dialogs that use the GUI clock
     static int installStamp;  // Allegro's start count when the clock was installed

@@ -25,9 +25,15 @@ constexpr int kMaxAlpha = 255;
 enum Corner { CORNER_TOP_LEFT = 1, CORNER_TOP_RIGHT = 2, CORNER_BOTTOM_LEFT = 4, CORNER_BOTTOM_RIGHT = 8 };
 constexpr int kAllCorners = CORNER_TOP_LEFT | CORNER_TOP_RIGHT | CORNER_BOTTOM_LEFT | CORNER_BOTTOM_RIGHT;
 
-bool InLimits(int v) { return v > -kCoordinateLimit && v < kCoordinateLimit; }
+bool InLimits(int v)
+{
+    return v > -kCoordinateLimit && v < kCoordinateLimit;
+}
 
-Dialog* AsDialog(Widget* layer) { return dynamic_cast<Dialog*>(layer); }
+Dialog* AsDialog(Widget* layer)
+{
+    return dynamic_cast<Dialog*>(layer);
+}
 
 // Holds the screen for one batch of copies, with the mouse pointer out of the
 // way. The pointer is put away before the screen is acquired and back after
@@ -40,8 +46,10 @@ public:
     explicit ScreenBatch(Pointer how) : how_(how)
     {
         if (pointerShown) {
-            if (how_ == Pointer::Scare) scare_mouse();
-            else show_mouse(nullptr);
+            if (how_ == Pointer::Scare)
+                scare_mouse();
+            else
+                show_mouse(nullptr);
         }
         acquire_screen();
     }
@@ -49,8 +57,10 @@ public:
     {
         release_screen();
         if (pointerShown) {
-            if (how_ == Pointer::Scare) unscare_mouse();
-            else show_mouse(screen);
+            if (how_ == Pointer::Scare)
+                unscare_mouse();
+            else
+                show_mouse(screen);
         }
     }
     ScreenBatch(const ScreenBatch&) = delete;
@@ -66,7 +76,10 @@ ScreenLayer::ScreenLayer() : w(SCREEN_W), h(SCREEN_H) {}
 
 ScreenLayer::~ScreenLayer() = default;
 
-bool ScreenLayer::HasLayer(Widget* p) { return std::find(layers.begin(), layers.end(), p) != layers.end(); }
+bool ScreenLayer::HasLayer(Widget* p)
+{
+    return std::find(layers.begin(), layers.end(), p) != layers.end();
+}
 
 Widget* ScreenLayer::GetLayer(int index) const
 {
@@ -118,8 +131,10 @@ void ScreenLayer::StepUpdate()
     ScreenBatch batch(ScreenBatch::Pointer::Hide);
     for (auto it = queue.begin(); it != queue.end();) {
         Step(*it);
-        if (it->step >= it->length) it = queue.erase(it);
-        else ++it;
+        if (it->step >= it->length)
+            it = queue.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -140,7 +155,10 @@ void ScreenLayer::DiscardRects()
     if (bufferActive) queue.clear();
 }
 
-void ScreenLayer::QueueRect(const UpdateRect& r) { QueueRect(r.x1, r.y1, r.x2, r.y2, REVEAL_IMMEDIATE, 1, false); }
+void ScreenLayer::QueueRect(const UpdateRect& r)
+{
+    QueueRect(r.x1, r.y1, r.x2, r.y2, REVEAL_IMMEDIATE, 1, false);
+}
 
 void ScreenLayer::QueueRect(int x1, int y1, int x2, int y2, int type, int length, bool noClip)
 {
@@ -229,7 +247,10 @@ void ScreenLayer::AddLayer(Widget* p)
     layers.insert(layers.begin(), p);
 }
 
-void ScreenLayer::ClearLayers() { layers.clear(); }
+void ScreenLayer::ClearLayers()
+{
+    layers.clear();
+}
 
 void ScreenLayer::RedrawLayers(int, int, int, int, Widget* except)
 {
@@ -238,10 +259,22 @@ void ScreenLayer::RedrawLayers(int, int, int, int, Widget* except)
         if (layer != except) layer->MsgDraw();
 }
 
-void ScreenLayer::SetX(int newX) { x = newX; }
-void ScreenLayer::SetY(int newY) { y = newY; }
-void ScreenLayer::SetW(int newW) { w = newW; }
-void ScreenLayer::SetH(int newH) { h = newH; }
+void ScreenLayer::SetX(int newX)
+{
+    x = newX;
+}
+void ScreenLayer::SetY(int newY)
+{
+    y = newY;
+}
+void ScreenLayer::SetW(int newW)
+{
+    w = newW;
+}
+void ScreenLayer::SetH(int newH)
+{
+    h = newH;
+}
 
 void ScreenLayer::SetPos(int newX, int newY)
 {
@@ -333,8 +366,10 @@ void ScreenLayer::StepBlinds(const UpdateRect& r, int q, bool horizontal)
     int j = 0;
     do {
         const int offset = q + kBlindsPeriod * j;
-        if (horizontal) CopyInPlace(r, r.x1, r.y1 + offset, r.x2 - r.x1, 1);
-        else CopyInPlace(r, r.x1 + offset, r.y1, 1, r.y2 - r.y1);
+        if (horizontal)
+            CopyInPlace(r, r.x1, r.y1 + offset, r.x2 - r.x1, 1);
+        else
+            CopyInPlace(r, r.x1 + offset, r.y1, 1, r.y2 - r.y1);
         ++j;
     } while (kBlindsPeriod * j < extent - q);
     // The line offsets of the steps need not cover every line of a period

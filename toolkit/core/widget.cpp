@@ -11,8 +11,14 @@ namespace {
 // Allegro keeps only the low 8 bits of a procedure's result meaningful.
 constexpr int kResultMask = 0xFF;
 
-int UsedChar(bool used) { return used ? D_USED_CHAR : D_O_K; }
-int WantFocus(bool wants) { return wants ? D_WANTFOCUS : D_O_K; }
+int UsedChar(bool used)
+{
+    return used ? D_USED_CHAR : D_O_K;
+}
+int WantFocus(bool wants)
+{
+    return wants ? D_WANTFOCUS : D_O_K;
+}
 
 // Calls the widget operation of a message and returns its result bits.
 int Dispatch(Widget& owner, int msg, int c)
@@ -145,8 +151,14 @@ void Widget::Forward(int msg, int arg)
     if (Dialog* parent = GetParent()) parent->HandleEvent(this, msg, arg);
 }
 
-void Widget::MsgStart() { Forward(MSG_START, 0); }
-void Widget::MsgEnd() { Forward(MSG_END, 0); }
+void Widget::MsgStart()
+{
+    Forward(MSG_START, 0);
+}
+void Widget::MsgEnd()
+{
+    Forward(MSG_END, 0);
+}
 
 void Widget::MsgDraw()
 {
@@ -154,9 +166,18 @@ void Widget::MsgDraw()
     ClearDirty();
 }
 
-void Widget::MsgClick() { Forward(MSG_CLICK, 0); }
-void Widget::MsgDClick() { Forward(MSG_DCLICK, 0); }
-void Widget::MsgKey() { Forward(MSG_KEY, 0); }
+void Widget::MsgClick()
+{
+    Forward(MSG_CLICK, 0);
+}
+void Widget::MsgDClick()
+{
+    Forward(MSG_DCLICK, 0);
+}
+void Widget::MsgKey()
+{
+    Forward(MSG_KEY, 0);
+}
 
 bool Widget::MsgChar(int c)
 {
@@ -176,7 +197,10 @@ bool Widget::MsgXChar(int c)
     return false;
 }
 
-bool Widget::MsgWantFocus() { return false; }
+bool Widget::MsgWantFocus()
+{
+    return false;
+}
 
 void Widget::MsgGotFocus()
 {
@@ -190,42 +214,132 @@ void Widget::MsgLostFocus()
     Forward(MSG_LOSTFOCUS, 0);
 }
 
-void Widget::MsgGotMouse() { Forward(MSG_GOTMOUSE, 0); }
-void Widget::MsgLostMouse() { Forward(MSG_LOSTMOUSE, 0); }
+void Widget::MsgGotMouse()
+{
+    Forward(MSG_GOTMOUSE, 0);
+}
+void Widget::MsgLostMouse()
+{
+    Forward(MSG_LOSTMOUSE, 0);
+}
 void Widget::MsgIdle() {}
-void Widget::MsgRadio(int group) { Forward(MSG_RADIO, group); }
-void Widget::MsgWheel(int delta) { Forward(MSG_WHEEL, delta); }
-void Widget::MsgLPress() { Forward(MSG_LPRESS, 0); }
-void Widget::MsgMPress() { Forward(MSG_MPRESS, 0); }
-void Widget::MsgRPress() { Forward(MSG_RPRESS, 0); }
-void Widget::MsgLRelease() { Forward(MSG_LRELEASE, 0); }
-void Widget::MsgMRelease() { Forward(MSG_MRELEASE, 0); }
-void Widget::MsgRRelease() { Forward(MSG_RRELEASE, 0); }
-void Widget::MsgTimer(int) { Forward(MSG_TIMER, 0); }
+void Widget::MsgRadio(int group)
+{
+    Forward(MSG_RADIO, group);
+}
+void Widget::MsgWheel(int delta)
+{
+    Forward(MSG_WHEEL, delta);
+}
+void Widget::MsgLPress()
+{
+    Forward(MSG_LPRESS, 0);
+}
+void Widget::MsgMPress()
+{
+    Forward(MSG_MPRESS, 0);
+}
+void Widget::MsgRPress()
+{
+    Forward(MSG_RPRESS, 0);
+}
+void Widget::MsgLRelease()
+{
+    Forward(MSG_LRELEASE, 0);
+}
+void Widget::MsgMRelease()
+{
+    Forward(MSG_MRELEASE, 0);
+}
+void Widget::MsgRRelease()
+{
+    Forward(MSG_RRELEASE, 0);
+}
+void Widget::MsgTimer(int)
+{
+    Forward(MSG_TIMER, 0);
+}
 void Widget::MsgTick() {}
 void Widget::MsgOther(int) {}
 
-void Widget::SetX(int x) { SetField(entry->x, x); }
-void Widget::SetY(int y) { SetField(entry->y, y); }
-void Widget::SetW(int w) { SetField(entry->w, w); }
-void Widget::SetH(int h) { SetField(entry->h, h); }
-void Widget::SetFg(int fg) { SetField(entry->fg, fg); }
-void Widget::SetBg(int bg) { SetField(entry->bg, bg); }
-void Widget::SetKey(int key) { SetField(entry->key, key); }
-void Widget::SetFlag(int bits) { SetField(entry->flags, entry->flags | bits); }
-void Widget::ClearFlag(int bits) { SetField(entry->flags, entry->flags & ~bits); }
-void Widget::Enable() { SetField(entry->flags, entry->flags & ~D_DISABLED); }
-void Widget::Disable() { SetField(entry->flags, entry->flags | D_DISABLED); }
+void Widget::SetX(int x)
+{
+    SetField(entry->x, x);
+}
+void Widget::SetY(int y)
+{
+    SetField(entry->y, y);
+}
+void Widget::SetW(int w)
+{
+    SetField(entry->w, w);
+}
+void Widget::SetH(int h)
+{
+    SetField(entry->h, h);
+}
+void Widget::SetFg(int fg)
+{
+    SetField(entry->fg, fg);
+}
+void Widget::SetBg(int bg)
+{
+    SetField(entry->bg, bg);
+}
+void Widget::SetKey(int key)
+{
+    SetField(entry->key, key);
+}
+void Widget::SetFlag(int bits)
+{
+    SetField(entry->flags, entry->flags | bits);
+}
+void Widget::ClearFlag(int bits)
+{
+    SetField(entry->flags, entry->flags & ~bits);
+}
+void Widget::Enable()
+{
+    SetField(entry->flags, entry->flags & ~D_DISABLED);
+}
+void Widget::Disable()
+{
+    SetField(entry->flags, entry->flags | D_DISABLED);
+}
 // Hidden, the widget is not drawn: nothing to redraw.
-void Widget::Hide() { entry->flags |= D_HIDDEN; }
-void Widget::Show() { SetField(entry->flags, entry->flags & ~D_HIDDEN); }
-void Widget::SetExit() { SetField(entry->flags, entry->flags | D_EXIT); }
-void Widget::ClearExit() { SetField(entry->flags, entry->flags & ~D_EXIT); }
-void Widget::SetD1(int d1) { SetField(entry->d1, d1); }
-void Widget::SetD2(int d2) { SetField(entry->d2, d2); }
-void Widget::SetDp3(void* dp3) { SetField(entry->dp3, dp3); }
+void Widget::Hide()
+{
+    entry->flags |= D_HIDDEN;
+}
+void Widget::Show()
+{
+    SetField(entry->flags, entry->flags & ~D_HIDDEN);
+}
+void Widget::SetExit()
+{
+    SetField(entry->flags, entry->flags | D_EXIT);
+}
+void Widget::ClearExit()
+{
+    SetField(entry->flags, entry->flags & ~D_EXIT);
+}
+void Widget::SetD1(int d1)
+{
+    SetField(entry->d1, d1);
+}
+void Widget::SetD2(int d2)
+{
+    SetField(entry->d2, d2);
+}
+void Widget::SetDp3(void* dp3)
+{
+    SetField(entry->dp3, dp3);
+}
 
-void Widget::MarkDirty() { SetDirtyBit(); }
+void Widget::MarkDirty()
+{
+    SetDirtyBit();
+}
 
 void Widget::DrawNow()
 {
@@ -233,7 +347,10 @@ void Widget::DrawNow()
     if (Dialog* parent = GetParent()) parent->StepUpdate();
 }
 
-void Widget::ClearDirty() { entry->flags &= ~D_DIRTY; }
+void Widget::ClearDirty()
+{
+    entry->flags &= ~D_DIRTY;
+}
 
 void Widget::SetPos(int x, int y)
 {
@@ -262,8 +379,14 @@ void Widget::Place(int x, int y, int w, int h, bool absolute)
     SetH(h);
 }
 
-void Widget::Select() { SetField(entry->flags, entry->flags | D_SELECTED); }
-void Widget::Deselect() { SetField(entry->flags, entry->flags & ~D_SELECTED); }
+void Widget::Select()
+{
+    SetField(entry->flags, entry->flags | D_SELECTED);
+}
+void Widget::Deselect()
+{
+    SetField(entry->flags, entry->flags & ~D_SELECTED);
+}
 
 void Widget::Setup(int x, int y, int w, int h, int key, int flags)
 {
@@ -272,7 +395,10 @@ void Widget::Setup(int x, int y, int w, int h, int key, int flags)
     SetFlag(flags);
 }
 
-void Widget::SetBackColor(int color) { backColor = color; }
+void Widget::SetBackColor(int color)
+{
+    backColor = color;
+}
 
 void Widget::SetTextColor(int text, int shadow, int state)
 {
@@ -292,23 +418,53 @@ Font* Widget::GetFont(int state)
     return skin->GetFont(GetFontSlot(state));
 }
 
-int Widget::GetBackColor() { return backColor; }
-int Widget::GetTextColor(int state) { return ValidState(state) ? textColor[state] : -1; }
-int Widget::GetShadowColor(int state) { return ValidState(state) ? shadowColor[state] : -1; }
-int Widget::GetFontSlot(int state) const { return ValidState(state) ? fontSlot[state] : -1; }
-int Widget::GetSampleIndex(int event) const { return ValidEvent(event) ? sampleIndex[event] : -1; }
+int Widget::GetBackColor()
+{
+    return backColor;
+}
+int Widget::GetTextColor(int state)
+{
+    return ValidState(state) ? textColor[state] : -1;
+}
+int Widget::GetShadowColor(int state)
+{
+    return ValidState(state) ? shadowColor[state] : -1;
+}
+int Widget::GetFontSlot(int state) const
+{
+    return ValidState(state) ? fontSlot[state] : -1;
+}
+int Widget::GetSampleIndex(int event) const
+{
+    return ValidEvent(event) ? sampleIndex[event] : -1;
+}
 
-void Widget::SetBitmap(int index) { bitmapIndex = index; }
-BITMAP* Widget::GetBitmap() { return skin ? skin->GetBitmap(bitmapIndex) : nullptr; }
-void Widget::SetThickX(int thick) { thickX = thick; }
-void Widget::SetThickY(int thick) { thickY = thick; }
+void Widget::SetBitmap(int index)
+{
+    bitmapIndex = index;
+}
+BITMAP* Widget::GetBitmap()
+{
+    return skin ? skin->GetBitmap(bitmapIndex) : nullptr;
+}
+void Widget::SetThickX(int thick)
+{
+    thickX = thick;
+}
+void Widget::SetThickY(int thick)
+{
+    thickY = thick;
+}
 
 void Widget::SetSample(int sample, int event)
 {
     if (ValidEvent(event)) sampleIndex[event] = sample;
 }
 
-SAMPLE* Widget::GetSample(int event) { return skin ? skin->GetSample(GetSampleIndex(event)) : nullptr; }
+SAMPLE* Widget::GetSample(int event)
+{
+    return skin ? skin->GetSample(GetSampleIndex(event)) : nullptr;
+}
 
 void Widget::PlaySample(int event)
 {
@@ -321,17 +477,29 @@ void Widget::SetSkin(Skin* newSkin)
     if (newSkin) skin = newSkin;
 }
 
-void Widget::ChangeSkin(Skin* newSkin) { SetSkin(newSkin); }
-Skin* Widget::GetSkin() { return skin; }
+void Widget::ChangeSkin(Skin* newSkin)
+{
+    SetSkin(newSkin);
+}
+Skin* Widget::GetSkin()
+{
+    return skin;
+}
 
 void Widget::ShowRect(int x1, int y1, int x2, int y2, int type, int length)
 {
     if (Dialog* parent = GetParent()) parent->QueueRect(x1, y1, x2, y2, type, length, false);
 }
 
-void Widget::ShowSelf(int type, int length) { ShowRect(GetX(), GetY(), GetX2(), GetY2(), type, length); }
+void Widget::ShowSelf(int type, int length)
+{
+    ShowRect(GetX(), GetY(), GetX2(), GetY2(), type, length);
+}
 
-bool Widget::Is(const Widget* other) { return this == other; }
+bool Widget::Is(const Widget* other)
+{
+    return this == other;
+}
 
 BITMAP* Widget::GetCanvas() const
 {

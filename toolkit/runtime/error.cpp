@@ -10,14 +10,10 @@
 namespace {
 
 const char* const kMessages[] = {
-    "Tessary has completed normally.",
-    "The skin description file does not exist!",
-    "The skin data file does not exist!",
-    "TYX has run out of memory!",
-    "Error setting graphics mode!",
-    "Requested file was not found!",
-    "Data structures: wrong index!",
-    "Error using alfont!",
+    "Tessary has completed normally.",    "The skin description file does not exist!",
+    "The skin data file does not exist!", "TYX has run out of memory!",
+    "Error setting graphics mode!",       "Requested file was not found!",
+    "Data structures: wrong index!",      "Error using alfont!",
 };
 const char* const kUnknownMessage = "An unknown error occured!";
 constexpr int kMessageCount = sizeof kMessages / sizeof kMessages[0];

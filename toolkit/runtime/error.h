@@ -15,11 +15,17 @@ enum class Error : int {
 
 // The fixed message of a result code; codes outside 0..7 share one message.
 const char* ErrorMessage(int code);
-inline const char* ErrorMessage(Error code) { return ErrorMessage(static_cast<int>(code)); }
+inline const char* ErrorMessage(Error code)
+{
+    return ErrorMessage(static_cast<int>(code));
+}
 
 // Shows the code's message and ends the process with status 1.
 [[noreturn]] void ReportError(int code);
-[[noreturn]] inline void ReportError(Error code) { ReportError(static_cast<int>(code)); }
+[[noreturn]] inline void ReportError(Error code)
+{
+    ReportError(static_cast<int>(code));
+}
 
 // Leaves graphics mode, shows the text and ends the process with status 1.
 // The text always reaches standard error; Allegro's message box is shown as

@@ -25,7 +25,7 @@ public:
     std::string skin;  // at most kMaxSkinLength characters; longer values are cut
     int width;
     int height;
-    int gfxDriver;     // Allegro driver id, 0 = automatic
+    int gfxDriver;  // Allegro driver id, 0 = automatic
     int colorDepth;
     int refresh;
     bool hardwareBitmaps;

@@ -62,8 +62,7 @@ Error CreateSkin(const char* skinPath)
 
 }  // namespace
 
-Error InitToolkit(const char* skinPath, int colorDepth, int width, int height, int gfxDriver,
-                  bool useHardwareBitmaps)
+Error InitToolkit(const char* skinPath, int colorDepth, int width, int height, int gfxDriver, bool useHardwareBitmaps)
 {
     Error result = SetGraphicsMode(colorDepth, width, height, gfxDriver);
     if (result == Error::None) result = UseHardwareBitmaps(useHardwareBitmaps, width, height);
@@ -76,8 +75,8 @@ Error InitToolkitFromSettings(const char* fileName)
 {
     Settings settings(fileName);
     settings.Apply();
-    return InitToolkit(settings.skin.c_str(), settings.colorDepth, settings.width, settings.height,
-                       settings.gfxDriver, settings.hardwareBitmaps);
+    return InitToolkit(settings.skin.c_str(), settings.colorDepth, settings.width, settings.height, settings.gfxDriver,
+                       settings.hardwareBitmaps);
 }
 
 void RestoreAllegroScreen()

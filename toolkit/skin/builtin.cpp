@@ -22,8 +22,8 @@ struct Palette {
 
 Palette PaletteOf(const Skin& skin)
 {
-    return {skin.face,     skin.fontface, skin.shad1,  skin.shad2,  skin.disable, skin.select,
-            skin.deselect, skin.focus,    skin.sunken, skin.back,   makecol(0, 0, 0), TransparentColor()};
+    return {skin.face,     skin.fontface, skin.shad1,  skin.shad2, skin.disable,     skin.select,
+            skin.deselect, skin.focus,    skin.sunken, skin.back,  makecol(0, 0, 0), TransparentColor()};
 }
 
 // Fill and bevel of a box: light/dark raised, dark/light sunken.
@@ -36,8 +36,14 @@ void Box(BITMAP* bmp, int x1, int y1, int x2, int y2, const BoxStyle& s)
     Draw3DBox(bmp, x1, y1, x2, y2, s.face, s.light, s.dark);
 }
 
-BoxStyle Raised(const Palette& p, int face) { return {face, p.shad1, p.shad2}; }
-BoxStyle Sunken(const Palette& p, int face) { return {face, p.shad2, p.shad1}; }
+BoxStyle Raised(const Palette& p, int face)
+{
+    return {face, p.shad1, p.shad2};
+}
+BoxStyle Sunken(const Palette& p, int face)
+{
+    return {face, p.shad2, p.shad1};
+}
 
 constexpr int kStates = TEXT_STATE_COUNT;  // rows or columns: Normal, Selected, Disabled, Focused
 
@@ -59,8 +65,8 @@ void ButtonStates(BITMAP* bmp, const Palette& p)
 // Scroll bar grips: flat when disabled, raised in the select colour when focused.
 void ScrollGripStates(BITMAP* bmp, const Palette& p)
 {
-    const BoxStyle styles[kStates] = {Raised(p, p.deselect), Sunken(p, p.select), {p.face, p.shad2, p.shad2},
-                                      Raised(p, p.select)};
+    const BoxStyle styles[kStates] = {
+        Raised(p, p.deselect), Sunken(p, p.select), {p.face, p.shad2, p.shad2}, Raised(p, p.select)};
     StateBoxes(bmp, styles);
 }
 
@@ -73,7 +79,10 @@ void IconStates(BITMAP* bmp, const Palette& p)
     StateBoxes(bmp, styles);
 }
 
-int GlyphColor(const Palette& p, int row) { return row == TS_DISABLED ? p.disable : p.fontface; }
+int GlyphColor(const Palette& p, int row)
+{
+    return row == TS_DISABLED ? p.disable : p.fontface;
+}
 
 // CHECKBOX and RADIO: the Selected and Focused rows repeat the Normal row.
 constexpr int kToggleRow = 13;
@@ -112,7 +121,10 @@ void PaintBoxShadow(BITMAP* bmp, const Palette& p)
     vline(bmp, 11, 1, 11, p.black);
 }
 
-void PaintButton(BITMAP* bmp, const Palette& p) { ButtonStates(bmp, p); }
+void PaintButton(BITMAP* bmp, const Palette& p)
+{
+    ButtonStates(bmp, p);
+}
 
 void PaintCheckbox(BITMAP* bmp, const Palette& p)
 {
@@ -128,7 +140,10 @@ void PaintCheckbox(BITMAP* bmp, const Palette& p)
     CopyNormalRowToSelectedAndFocused(bmp);
 }
 
-void PaintClearBack(BITMAP* bmp, const Palette& p) { clear_to_color(bmp, p.back); }
+void PaintClearBack(BITMAP* bmp, const Palette& p)
+{
+    clear_to_color(bmp, p.back);
+}
 
 void PaintHlistButton(BITMAP* bmp, const Palette& p)
 {
@@ -137,7 +152,10 @@ void PaintHlistButton(BITMAP* bmp, const Palette& p)
     for (int r = 0; r < kStates; ++r) DrawArrowGlyph(bmp, 4, 9 + r * kRow, GlyphColor(p, r), ARROW_DOWN);
 }
 
-void PaintPlainRaised(BITMAP* bmp, const Palette& p) { Box(bmp, 0, 0, bmp->w - 1, bmp->h - 1, Raised(p, p.face)); }
+void PaintPlainRaised(BITMAP* bmp, const Palette& p)
+{
+    Box(bmp, 0, 0, bmp->w - 1, bmp->h - 1, Raised(p, p.face));
+}
 
 void PaintHsliderBack(BITMAP* bmp, const Palette& p)
 {
@@ -146,7 +164,10 @@ void PaintHsliderBack(BITMAP* bmp, const Palette& p)
     for (int r = 0; r < kStates; ++r) Box(bmp, 0, 9 + r * kRow, 17, 12 + r * kRow, Sunken(p, kNoFill));
 }
 
-void PaintHsliderGrip(BITMAP* bmp, const Palette& p) { ButtonStates(bmp, p); }
+void PaintHsliderGrip(BITMAP* bmp, const Palette& p)
+{
+    ButtonStates(bmp, p);
+}
 
 void PaintIconExit(BITMAP* bmp, const Palette& p)
 {
@@ -215,10 +236,19 @@ void PaintTwoOutlines(BITMAP* bmp, const Palette& p, int under, int over)
     rect(bmp, 2, 1, 8, 15, over);
 }
 
-void PaintPanelGroove(BITMAP* bmp, const Palette& p) { PaintTwoOutlines(bmp, p, p.shad2, p.shad1); }
-void PaintPanelRidge(BITMAP* bmp, const Palette& p) { PaintTwoOutlines(bmp, p, p.shad1, p.shad2); }
+void PaintPanelGroove(BITMAP* bmp, const Palette& p)
+{
+    PaintTwoOutlines(bmp, p, p.shad2, p.shad1);
+}
+void PaintPanelRidge(BITMAP* bmp, const Palette& p)
+{
+    PaintTwoOutlines(bmp, p, p.shad1, p.shad2);
+}
 
-void PaintPanelSunken(BITMAP* bmp, const Palette& p) { Box(bmp, 0, 0, 11, 11, Sunken(p, p.sunken)); }
+void PaintPanelSunken(BITMAP* bmp, const Palette& p)
+{
+    Box(bmp, 0, 0, 11, 11, Sunken(p, p.sunken));
+}
 
 // Trough and bar, one above the other.
 void PaintProgressH(BITMAP* bmp, const Palette& p)
@@ -283,9 +313,15 @@ void PaintScrollArrows(BITMAP* bmp, const Palette& p)
     DrawArrowGlyph(bmp, 36, 90, p.disable, ARROW_DOWN);
 }
 
-void PaintFace(BITMAP* bmp, const Palette& p) { clear_to_color(bmp, p.face); }
+void PaintFace(BITMAP* bmp, const Palette& p)
+{
+    clear_to_color(bmp, p.face);
+}
 
-void PaintScrollGrip(BITMAP* bmp, const Palette& p) { ScrollGripStates(bmp, p); }
+void PaintScrollGrip(BITMAP* bmp, const Palette& p)
+{
+    ScrollGripStates(bmp, p);
+}
 
 void PaintSeparatorH(BITMAP* bmp, const Palette& p)
 {
@@ -319,9 +355,15 @@ void PaintVsliderBack(BITMAP* bmp, const Palette& p)
     for (int r = 0; r < kStates; ++r) Box(bmp, 9, r * kRow, 12, r * kRow + 17, Sunken(p, kNoFill));
 }
 
-void PaintVsliderGrip(BITMAP* bmp, const Palette& p) { ButtonStates(bmp, p); }
+void PaintVsliderGrip(BITMAP* bmp, const Palette& p)
+{
+    ButtonStates(bmp, p);
+}
 
-void PaintWinBottom(BITMAP* bmp, const Palette& p) { TwoBoxes(bmp, p, -2, 0, 31, 7, -2, -2, 31, 3); }
+void PaintWinBottom(BITMAP* bmp, const Palette& p)
+{
+    TwoBoxes(bmp, p, -2, 0, 31, 7, -2, -2, 31, 3);
+}
 
 void PaintWinGrip(BITMAP* bmp, const Palette& p)
 {
@@ -329,10 +371,22 @@ void PaintWinGrip(BITMAP* bmp, const Palette& p)
     rectfill(bmp, 0, 18, 29, 35, p.shad2);
 }
 
-void PaintWinLeft(BITMAP* bmp, const Palette& p) { TwoBoxes(bmp, p, 0, 0, 7, 71, 4, 0, 10, 71); }
-void PaintWinRight(BITMAP* bmp, const Palette& p) { TwoBoxes(bmp, p, 0, 0, 7, 71, -2, 0, 3, 71); }
-void PaintTransparent(BITMAP* bmp, const Palette& p) { clear_to_color(bmp, p.transparent); }
-void PaintWinTop(BITMAP* bmp, const Palette& p) { TwoBoxes(bmp, p, -2, 0, 31, 7, -2, 4, 31, 10); }
+void PaintWinLeft(BITMAP* bmp, const Palette& p)
+{
+    TwoBoxes(bmp, p, 0, 0, 7, 71, 4, 0, 10, 71);
+}
+void PaintWinRight(BITMAP* bmp, const Palette& p)
+{
+    TwoBoxes(bmp, p, 0, 0, 7, 71, -2, 0, 3, 71);
+}
+void PaintTransparent(BITMAP* bmp, const Palette& p)
+{
+    clear_to_color(bmp, p.transparent);
+}
+void PaintWinTop(BITMAP* bmp, const Palette& p)
+{
+    TwoBoxes(bmp, p, -2, 0, 31, 7, -2, 4, 31, 10);
+}
 
 struct Element {
     SkinBitmap index;

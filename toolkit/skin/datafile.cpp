@@ -148,7 +148,8 @@ PlainRead ReadPlainFile(const char* path, Bytes& out)
     StdioCloser closer(f);
     unsigned char magic[4];
     if (std::fread(magic, 1, sizeof magic, f) != sizeof magic) return PlainRead::NotPlain;
-    const uint32_t value = (uint32_t(magic[0]) << 24) | (uint32_t(magic[1]) << 16) | (uint32_t(magic[2]) << 8) | magic[3];
+    const uint32_t value =
+        (uint32_t(magic[0]) << 24) | (uint32_t(magic[1]) << 16) | (uint32_t(magic[2]) << 8) | magic[3];
     if (value != uint32_t(F_NOPACK_MAGIC)) return PlainRead::NotPlain;
     const bool whole = ReadAll(
         [f](unsigned char* buffer, long n) -> long {
@@ -180,7 +181,10 @@ struct MemoryStream {
     long pos;
 };
 
-int MemClose(void*) { return 0; }
+int MemClose(void*)
+{
+    return 0;
+}
 int MemGetc(void* user)
 {
     auto* s = static_cast<MemoryStream*>(user);
@@ -202,8 +206,14 @@ long MemRead(void* p, long n, void* user)
     s->pos += count;
     return count;
 }
-int MemPutc(int, void*) { return EOF; }
-long MemWrite(const void*, long, void*) { return 0; }
+int MemPutc(int, void*)
+{
+    return EOF;
+}
+long MemWrite(const void*, long, void*)
+{
+    return 0;
+}
 int MemSeek(void* user, int offset)
 {
     auto* s = static_cast<MemoryStream*>(user);
@@ -216,10 +226,13 @@ int MemEof(void* user)
     auto* s = static_cast<MemoryStream*>(user);
     return s->pos >= s->size;
 }
-int MemError(void*) { return 0; }
+int MemError(void*)
+{
+    return 0;
+}
 
 const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc, MemUngetc, MemRead, MemPutc,
-                                       MemWrite, MemSeek,  MemEof,    MemError};
+                                       MemWrite, MemSeek, MemEof,    MemError};
 
 class UnpackState {
 public:

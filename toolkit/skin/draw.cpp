@@ -15,8 +15,8 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // blit and masked_blit share this signature: the tiling is one algorithm for both.
-using CopyFunction = void (*)(BITMAP* source, BITMAP* dest, int sourceX, int sourceY, int destX, int destY,
-                              int width, int height);
+using CopyFunction = void (*)(BITMAP* source, BITMAP* dest, int sourceX, int sourceY, int destX, int destY, int width,
+                              int height);
 
 // An automatic tile is this fraction of a cell.
 constexpr int kAutoTileParts = 3;
@@ -39,7 +39,10 @@ int AutoTile(int thick, int sourceSize, int cells)
 
 // Corners take what the tile leaves of the cell, halved by an arithmetic
 // shift so that an odd negative difference rounds towards minus infinity.
-int CornerSize(int cellSize, int tile) { return (cellSize - tile) >> 1; }
+int CornerSize(int cellSize, int tile)
+{
+    return (cellSize - tile) >> 1;
+}
 
 TileGeometry CutCell(const BITMAP* source, int column, int row, int columns, int rows, int thickX, int thickY)
 {
@@ -59,8 +62,8 @@ TileGeometry CutCell(const BITMAP* source, int column, int row, int columns, int
 
 // One horizontal band of the destination: left corner, tiles (the last one
 // cut short where the right corner begins), right corner.
-void DrawBand(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometry& g, int sy, int dy, int hh,
-              int x, int w)
+void DrawBand(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometry& g, int sy, int dy, int hh, int x,
+              int w)
 {
     const int xl = x + w - g.bw - g.tileW;
     const int tileX = g.sx0 + g.bw;
@@ -89,8 +92,7 @@ bool CanRepeatBand(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGe
 }
 
 // The middle bands: every full band is the same picture, the last is cut short.
-void DrawMiddleBands(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometry& g, int x, int y, int w,
-                     int h)
+void DrawMiddleBands(CopyFunction copy, BITMAP* source, BITMAP* dest, const TileGeometry& g, int x, int y, int w, int h)
 {
     const int yl = y + h - g.bh - g.tileH;
     const int sy = g.sy0 + g.bh;
@@ -115,8 +117,8 @@ void DrawMiddleBands(CopyFunction copy, BITMAP* source, BITMAP* dest, const Tile
         DrawBand(copy, source, dest, g, sy, dy, lastHeight, x, w);
 }
 
-void DrawTiledWith(CopyFunction copy, BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w,
-                   int h, int columns, int rows, int thickX, int thickY)
+void DrawTiledWith(CopyFunction copy, BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h,
+                   int columns, int rows, int thickX, int thickY)
 {
     if (!source || !dest) return;
     if (columns == 0) columns = 1;
@@ -214,7 +216,7 @@ constexpr int kHotkeyMarker = '&';
 // of the character the last single marker points at (-1 for none).
 struct HotkeyCopy {
     char text[kHotkeyTextBuffer];
-    int length = 0;     // bytes before the terminator
+    int length = 0;  // bytes before the terminator
     int markPos = -1;
 };
 
@@ -345,14 +347,14 @@ int (*MouseY)() = &PolledMouseY;
 int (*MouseZ)() = &PolledMouseZ;
 int (*MouseButtons)() = &PolledMouseButtons;
 
-void DrawTiled(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns,
-               int rows, int thickX, int thickY)
+void DrawTiled(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns, int rows,
+               int thickX, int thickY)
 {
     DrawTiledWith(&blit, source, dest, column, row, x, y, w, h, columns, rows, thickX, thickY);
 }
 
-void DrawTiledTransparent(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h,
-                          int columns, int rows, int thickX, int thickY)
+void DrawTiledTransparent(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns,
+                          int rows, int thickX, int thickY)
 {
     DrawTiledWith(&masked_blit, source, dest, column, row, x, y, w, h, columns, rows, thickX, thickY);
 }
@@ -431,8 +433,8 @@ void DrawDottedRect(BITMAP* bmp, int x1, int y1, int x2, int y2, int color)
     }
 }
 
-int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow,
-                   int background, bool centre)
+int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow, int background,
+                   bool centre)
 {
     if (!font) return DrawHotkeyTextRaw(bmp, nullptr, text, x, y, color, shadow, background, centre);
     return DrawHotkeyTextWith(bmp, FontTextOps(*font), text, x, y, color, shadow, background, centre);
@@ -443,8 +445,8 @@ int HotkeyTextWidth(const char* text, const Font* font)
     return DrawHotkeyText(nullptr, font, text, 0, 0, 0, -1, -1, false);
 }
 
-int DrawHotkeyTextRaw(BITMAP* bmp, FONT* face, const char* text, int x, int y, int color, int shadow,
-                      int background, bool centre)
+int DrawHotkeyTextRaw(BITMAP* bmp, FONT* face, const char* text, int x, int y, int color, int shadow, int background,
+                      bool centre)
 {
     return DrawHotkeyTextWith(bmp, AllegroTextOps(face), text, x, y, color, shadow, background, centre);
 }
@@ -466,4 +468,7 @@ void HidePointer()
     show_mouse(nullptr);
 }
 
-void SetTextSmoothing(bool on) { textSmoothing = on; }
+void SetTextSmoothing(bool on)
+{
+    textSmoothing = on;
+}

@@ -10,11 +10,11 @@ class Font;
 // Nine-patch drawing of cell (column, row) of a grid of columns x rows cells
 // into the rectangle (x, y, w, h): corners fixed, edges and centre tiled.
 // thickX/thickY are the tile sizes; 0 or less means a third of the cell.
-void DrawTiled(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns,
-               int rows, int thickX, int thickY);
+void DrawTiled(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns, int rows,
+               int thickX, int thickY);
 // The same, skipping the source's transparent (magenta) pixels.
-void DrawTiledTransparent(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h,
-                          int columns, int rows, int thickX, int thickY);
+void DrawTiledTransparent(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns,
+                          int rows, int thickX, int thickY);
 
 // Bevelled box (corners inclusive) and circle; face -1 leaves the inside alone.
 void Draw3DBox(BITMAP* bmp, int x1, int y1, int x2, int y2, int face, int light, int dark);
@@ -32,11 +32,11 @@ void DrawDottedRect(BITMAP* bmp, int x1, int y1, int x2, int y2, int color);
 // Text with "&" marking the shortcut letter (underlined) and "&&" for a plain
 // "&"; an optional one-pixel shadow; centred on x when centre is set. Returns
 // the width of the text as drawn; a null bitmap only measures.
-int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow,
-                   int background, bool centre);
+int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow, int background,
+                   bool centre);
 int HotkeyTextWidth(const char* text, const Font* font);
-int DrawHotkeyTextRaw(BITMAP* bmp, FONT* font, const char* text, int x, int y, int color, int shadow,
-                      int background, bool centre);
+int DrawHotkeyTextRaw(BITMAP* bmp, FONT* font, const char* text, int x, int y, int color, int shadow, int background,
+                      bool centre);
 int HotkeyTextWidthRaw(const char* text, FONT* font);
 
 // Text copies are made in a buffer of this many bytes, terminator included.

@@ -26,8 +26,14 @@ constexpr long kBiosTallRows = 16;
 constexpr int kBitsPerByte = 8;
 constexpr int kCopyChunk = 4096;
 
-FONT* AsFont(void* handle) { return static_cast<FONT*>(handle); }
-ALFONT_FONT* AsFace(void* handle) { return static_cast<ALFONT_FONT*>(handle); }
+FONT* AsFont(void* handle)
+{
+    return static_cast<FONT*>(handle);
+}
+ALFONT_FONT* AsFace(void* handle)
+{
+    return static_cast<ALFONT_FONT*>(handle);
+}
 
 bool HasExtension(const char* path, const char* ascii)
 {
@@ -81,7 +87,10 @@ bool BeginsWithGrxMagic(const char* path)
     return first == kGrxMagic || first == kGrxMagicSwapped;
 }
 
-long GlyphBytes(long width, long rows) { return (width + kBitsPerByte - 1) / kBitsPerByte * rows; }
+long GlyphBytes(long width, long rows)
+{
+    return (width + kBitsPerByte - 1) / kBitsPerByte * rows;
+}
 
 // The GRX loader takes a cut file at its word: only whole files reach it.
 bool IsWholeGrxFile(const char* path)
@@ -160,13 +169,25 @@ private:
 
 Font::Font() : kind(KIND_ALLEGRO), handle(font), owned(false) {}
 
-Font::Font(FONT* face) : Font() { SetFace(face); }
+Font::Font(FONT* face) : Font()
+{
+    SetFace(face);
+}
 
-Font::Font(ALFONT_FONT* face) : Font() { SetFace(face); }
+Font::Font(ALFONT_FONT* face) : Font()
+{
+    SetFace(face);
+}
 
-Font::Font(const char* path) : Font() { Load(path); }
+Font::Font(const char* path) : Font()
+{
+    Load(path);
+}
 
-Font::~Font() { Unload(); }
+Font::~Font()
+{
+    Unload();
+}
 
 void Font::SetFace(FONT* face)
 {
@@ -352,9 +373,15 @@ int Font::TextLength(const char* text) const
     return kind == KIND_FACE ? alfont_text_length(AsFace(handle), text) : text_length(AsFont(handle), text);
 }
 
-int Font::IsFixed() const { return kind == KIND_FACE ? alfont_is_fixed_font(AsFace(handle)) : 0; }
+int Font::IsFixed() const
+{
+    return kind == KIND_FACE ? alfont_is_fixed_font(AsFace(handle)) : 0;
+}
 
-int Font::IsScalable() const { return kind == KIND_FACE ? alfont_is_scalable_font(AsFace(handle)) : 0; }
+int Font::IsScalable() const
+{
+    return kind == KIND_FACE ? alfont_is_scalable_font(AsFace(handle)) : 0;
+}
 
 const int* Font::GetAvailableFixedSizes() const
 {

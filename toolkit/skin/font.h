@@ -12,9 +12,9 @@ public:
     enum Kind { KIND_ALLEGRO = 0, KIND_FACE = 1 };
 
     Font();
-    explicit Font(FONT* face);          // borrowed
-    explicit Font(ALFONT_FONT* face);   // borrowed
-    explicit Font(const char* path);    // loaded and owned
+    explicit Font(FONT* face);         // borrowed
+    explicit Font(ALFONT_FONT* face);  // borrowed
+    explicit Font(const char* path);   // loaded and owned
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

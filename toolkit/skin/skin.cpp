@@ -17,32 +17,31 @@
 bool focusFollowsMouse = true;
 
 const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT] = {
-    "BOX",          "BOX_SHADDOW",   "BUTTON",        "CHECKBOX",     "CLEAR_BACK",   "HLIST_BUTTON",
-    "HLIST_PANEL",  "HSLIDER_BACK",  "HSLIDER_GRIP",  "ICONEXIT",     "ICONMAX",      "ICONMIN",
-    "ICONRESTORE",  "LIST",          "MENU_BACK",     "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE",
-    "PANEL_RAISED", "PANEL_RIDGE",   "PANEL_SUNKEN",  "PROGRESSH",    "PROGRESSV",    "RADIO",
-    "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP",  "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
-    "SEPARATORV",   "TAB_BUTTON",    "TAB_WINDOW",    "VSLIDER_BACK", "VSLIDER_GRIP", "WINBOTTOM",
-    "WINDOW",       "WINGRIP",       "WINLEFT",       "WINRIGHT",     "WINTEXT",      "WINTOP",
+    "BOX",          "BOX_SHADDOW",  "BUTTON",     "CHECKBOX",      "CLEAR_BACK",   "HLIST_BUTTON", "HLIST_PANEL",
+    "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",   "ICONMAX",       "ICONMIN",      "ICONRESTORE",  "LIST",
+    "MENU_BACK",    "MENU_BUTTON",  "MENU_ITEM",  "PANEL_GROOVE",  "PANEL_RAISED", "PANEL_RIDGE",  "PANEL_SUNKEN",
+    "PROGRESSH",    "PROGRESSV",    "RADIO",      "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK",
+    "SCROLL_VGRIP", "SEPARATORH",   "SEPARATORV", "TAB_BUTTON",    "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP",
+    "WINBOTTOM",    "WINDOW",       "WINGRIP",    "WINLEFT",       "WINRIGHT",     "WINTEXT",      "WINTOP",
 };
 
 const char* const kSkinCursorNames[SKIN_CURSOR_COUNT] = {
-    "MOUSE_ALTERNATIVE",    "MOUSE_CROSSHAIR",       "MOUSE_HOURGLASS",  "MOUSE_MOVE",
-    "MOUSE_NORMAL",         "MOUSE_SELECT",          "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
-    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT", "MOUSE_UNAVAILABLE",
+    "MOUSE_ALTERNATIVE",     "MOUSE_CROSSHAIR",     "MOUSE_HOURGLASS",      "MOUSE_MOVE",
+    "MOUSE_NORMAL",          "MOUSE_SELECT",        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
+    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE",
 };
 
 const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT] = {
-    "SAMPLE_ACTIVATE", "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
-    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN", "SAMPLE_SCROLL",
+    "SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
+    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL",
 };
 
 const ColorKey kColorKeys[kColorCount] = {
-    {"face", "210,210,210", &Skin::face},       {"fontface", " 16, 16, 16", &Skin::fontface},
-    {"shad1", "255,255,255", &Skin::shad1},     {"shad2", " 80, 80, 80", &Skin::shad2},
-    {"disable", "128,128,128", &Skin::disable}, {"select", "128,192,128", &Skin::select},
+    {"face", "210,210,210", &Skin::face},         {"fontface", " 16, 16, 16", &Skin::fontface},
+    {"shad1", "255,255,255", &Skin::shad1},       {"shad2", " 80, 80, 80", &Skin::shad2},
+    {"disable", "128,128,128", &Skin::disable},   {"select", "128,192,128", &Skin::select},
     {"deselect", "224,224,224", &Skin::deselect}, {"focus", "128,192,128", &Skin::focus},
-    {"sunken", "232,232,232", &Skin::sunken},   {"back", "180,180,180", &Skin::back},
+    {"sunken", "232,232,232", &Skin::sunken},     {"back", "180,180,180", &Skin::back},
 };
 
 namespace {
@@ -72,7 +71,10 @@ constexpr int kBuiltinMenuDelayTicks = 15;
 constexpr int kBuiltinAnimationTicks = 1;
 constexpr int kAutomaticThickness = -1;
 
-bool InRange(int index, int slots) { return index >= 0 && index < slots; }
+bool InRange(int index, int slots)
+{
+    return index >= 0 && index < slots;
+}
 
 // ---- Copies and destruction of slot objects -------------------------------
 
@@ -91,7 +93,10 @@ SAMPLE* CopySample(SAMPLE* source)
     return copy;
 }
 
-void DestroyBitmap(BITMAP* bitmap) { destroy_bitmap(bitmap); }
+void DestroyBitmap(BITMAP* bitmap)
+{
+    destroy_bitmap(bitmap);
+}
 
 void DestroySample(SAMPLE* sample)
 {
@@ -220,7 +225,10 @@ bool NextColorToken(const char*& text, std::string& token)
     return true;
 }
 
-int ClampChannel(long value) { return value < 0 ? 0 : value > kMaxChannel ? kMaxChannel : int(value); }
+int ClampChannel(long value)
+{
+    return value < 0 ? 0 : value > kMaxChannel ? kMaxChannel : int(value);
+}
 
 }  // namespace
 
@@ -352,16 +360,25 @@ void Skin::SetDefaultMetrics()
 
 // ---- Slots -----------------------------------------------------------------
 
-BITMAP* Skin::GetBitmap(int index) const { return InRange(index, kBitmapSlots) ? bitmaps[index] : nullptr; }
+BITMAP* Skin::GetBitmap(int index) const
+{
+    return InRange(index, kBitmapSlots) ? bitmaps[index] : nullptr;
+}
 
 const CursorEntry& Skin::GetCursor(int index) const
 {
     return cursors[InRange(index, kCursorSlots) ? index : CURSOR_NORMAL];
 }
 
-Font* Skin::GetFont(int index) const { return fonts[InRange(index, kFontSlots) ? index : 0]; }
+Font* Skin::GetFont(int index) const
+{
+    return fonts[InRange(index, kFontSlots) ? index : 0];
+}
 
-SAMPLE* Skin::GetSample(int index) const { return InRange(index, kSampleSlots) ? samples[index] : nullptr; }
+SAMPLE* Skin::GetSample(int index) const
+{
+    return InRange(index, kSampleSlots) ? samples[index] : nullptr;
+}
 
 void Skin::SetBitmap(BITMAP* bitmap, int index, bool copy)
 {
@@ -514,8 +531,8 @@ void Skin::Colorize(int color, int amount)
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i)
         if (bitmaps[i]) TintBitmap(bitmaps[i], color, amount);
     if (boxBackColor != kNoColor) boxBackColor = TintColor(boxBackColor, color, amount);
-    for (int Skin::*field : {&Skin::back, &Skin::deselect, &Skin::disable, &Skin::face, &Skin::focus,
-                             &Skin::fontface, &Skin::select, &Skin::shad1, &Skin::shad2, &Skin::sunken})
+    for (int Skin::*field : {&Skin::back, &Skin::deselect, &Skin::disable, &Skin::face, &Skin::focus, &Skin::fontface,
+                             &Skin::select, &Skin::shad1, &Skin::shad2, &Skin::sunken})
         this->*field = TintColor(this->*field, color, amount);
     for (int c = 0; c < TEXT_CLASS_COUNT; ++c)
         for (int s = 0; s < TEXT_STATE_COUNT; ++s) {

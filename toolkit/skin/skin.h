@@ -11,13 +11,48 @@
 
 // Bitmap elements, in the alphabetical order of their data-file names.
 enum SkinBitmap {
-    SKIN_BOX, SKIN_BOX_SHADDOW, SKIN_BUTTON, SKIN_CHECKBOX, SKIN_CLEAR_BACK, SKIN_HLIST_BUTTON,
-    SKIN_HLIST_PANEL, SKIN_HSLIDER_BACK, SKIN_HSLIDER_GRIP, SKIN_ICONEXIT, SKIN_ICONMAX, SKIN_ICONMIN,
-    SKIN_ICONRESTORE, SKIN_LIST, SKIN_MENU_BACK, SKIN_MENU_BUTTON, SKIN_MENU_ITEM, SKIN_PANEL_GROOVE,
-    SKIN_PANEL_RAISED, SKIN_PANEL_RIDGE, SKIN_PANEL_SUNKEN, SKIN_PROGRESSH, SKIN_PROGRESSV, SKIN_RADIO,
-    SKIN_SCROLL_ARROWS, SKIN_SCROLL_HBACK, SKIN_SCROLL_HGRIP, SKIN_SCROLL_VBACK, SKIN_SCROLL_VGRIP,
-    SKIN_SEPARATORH, SKIN_SEPARATORV, SKIN_TAB_BUTTON, SKIN_TAB_WINDOW, SKIN_VSLIDER_BACK, SKIN_VSLIDER_GRIP,
-    SKIN_WINBOTTOM, SKIN_WINDOW, SKIN_WINGRIP, SKIN_WINLEFT, SKIN_WINRIGHT, SKIN_WINTEXT, SKIN_WINTOP,
+    SKIN_BOX,
+    SKIN_BOX_SHADDOW,
+    SKIN_BUTTON,
+    SKIN_CHECKBOX,
+    SKIN_CLEAR_BACK,
+    SKIN_HLIST_BUTTON,
+    SKIN_HLIST_PANEL,
+    SKIN_HSLIDER_BACK,
+    SKIN_HSLIDER_GRIP,
+    SKIN_ICONEXIT,
+    SKIN_ICONMAX,
+    SKIN_ICONMIN,
+    SKIN_ICONRESTORE,
+    SKIN_LIST,
+    SKIN_MENU_BACK,
+    SKIN_MENU_BUTTON,
+    SKIN_MENU_ITEM,
+    SKIN_PANEL_GROOVE,
+    SKIN_PANEL_RAISED,
+    SKIN_PANEL_RIDGE,
+    SKIN_PANEL_SUNKEN,
+    SKIN_PROGRESSH,
+    SKIN_PROGRESSV,
+    SKIN_RADIO,
+    SKIN_SCROLL_ARROWS,
+    SKIN_SCROLL_HBACK,
+    SKIN_SCROLL_HGRIP,
+    SKIN_SCROLL_VBACK,
+    SKIN_SCROLL_VGRIP,
+    SKIN_SEPARATORH,
+    SKIN_SEPARATORV,
+    SKIN_TAB_BUTTON,
+    SKIN_TAB_WINDOW,
+    SKIN_VSLIDER_BACK,
+    SKIN_VSLIDER_GRIP,
+    SKIN_WINBOTTOM,
+    SKIN_WINDOW,
+    SKIN_WINGRIP,
+    SKIN_WINLEFT,
+    SKIN_WINRIGHT,
+    SKIN_WINTEXT,
+    SKIN_WINTOP,
     SKIN_BITMAP_COUNT
 };
 
@@ -37,15 +72,30 @@ constexpr SkinCellGrid kSkinBitmapGrids[SKIN_BITMAP_COUNT] = {
 };
 
 enum SkinCursor {
-    CURSOR_ALTERNATIVE, CURSOR_CROSSHAIR, CURSOR_HOURGLASS, CURSOR_MOVE, CURSOR_NORMAL, CURSOR_SELECT,
-    CURSOR_SIZE_DIAGONAL1, CURSOR_SIZE_DIAGONAL2, CURSOR_SIZE_HORIZONTAL, CURSOR_SIZE_VERTICAL,
-    CURSOR_TEXTSELECT, CURSOR_UNAVAILABLE,
+    CURSOR_ALTERNATIVE,
+    CURSOR_CROSSHAIR,
+    CURSOR_HOURGLASS,
+    CURSOR_MOVE,
+    CURSOR_NORMAL,
+    CURSOR_SELECT,
+    CURSOR_SIZE_DIAGONAL1,
+    CURSOR_SIZE_DIAGONAL2,
+    CURSOR_SIZE_HORIZONTAL,
+    CURSOR_SIZE_VERTICAL,
+    CURSOR_TEXTSELECT,
+    CURSOR_UNAVAILABLE,
     SKIN_CURSOR_COUNT
 };
 
 // Also the sound events of a widget (activate, close, got focus, ...).
 enum SkinSample {
-    SAMPLE_ACTIVATE, SAMPLE_CLOSE, SAMPLE_GOTFOCUS, SAMPLE_KEY, SAMPLE_LOSTFOCUS, SAMPLE_OPEN, SAMPLE_SCROLL,
+    SAMPLE_ACTIVATE,
+    SAMPLE_CLOSE,
+    SAMPLE_GOTFOCUS,
+    SAMPLE_KEY,
+    SAMPLE_LOSTFOCUS,
+    SAMPLE_OPEN,
+    SAMPLE_SCROLL,
     SKIN_SAMPLE_COUNT
 };
 
@@ -55,8 +105,18 @@ extern const char* const kSkinCursorNames[SKIN_CURSOR_COUNT];
 extern const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT];
 
 enum TextClass {
-    TC_BOX, TC_BUTTON, TC_CHECKBOX, TC_RADIO, TC_LIST, TC_HLIST, TC_WINDOW, TC_MENU, TC_TEXT, TC_PROGRESS,
-    TC_HYPER, TC_TAB,
+    TC_BOX,
+    TC_BUTTON,
+    TC_CHECKBOX,
+    TC_RADIO,
+    TC_LIST,
+    TC_HLIST,
+    TC_WINDOW,
+    TC_MENU,
+    TC_TEXT,
+    TC_PROGRESS,
+    TC_HYPER,
+    TC_TAB,
     TEXT_CLASS_COUNT
 };
 
@@ -71,7 +131,10 @@ struct CursorEntry {
 };
 
 // The transparent colour of skin pictures and back buffers.
-inline int TransparentColor() { return makecol(255, 0, 255); }
+inline int TransparentColor()
+{
+    return makecol(255, 0, 255);
+}
 
 class Skin {
 public:
@@ -94,10 +157,10 @@ public:
     // Back to the built-in skin; OutOfMemory when a built-in bitmap cannot be made.
     Error Reset();
 
-    BITMAP* GetBitmap(int index) const;            // null outside 0..1023
-    const CursorEntry& GetCursor(int index) const; // MOUSE_NORMAL's entry outside 0..255
-    Font* GetFont(int index) const;                // slot 0 outside 0..255
-    SAMPLE* GetSample(int index) const;            // null outside 0..255
+    BITMAP* GetBitmap(int index) const;             // null outside 0..1023
+    const CursorEntry& GetCursor(int index) const;  // MOUSE_NORMAL's entry outside 0..255
+    Font* GetFont(int index) const;                 // slot 0 outside 0..255
+    SAMPLE* GetSample(int index) const;             // null outside 0..255
 
     // Store into a slot, destroying an owned predecessor. With copy the slot
     // owns a copy (and stays empty if that cannot be made); without, it borrows.

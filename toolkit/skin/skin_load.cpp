@@ -42,7 +42,10 @@ constexpr int kAutomaticThickness = -1;
 constexpr int kFocusStaysPut = 1;  // [Skin] focus value that stops focus following the mouse
 constexpr int kNoMenuDelay = -1;
 
-bool FileExists(const char* path) { return path && file_exists(path, kAnyFile, nullptr); }
+bool FileExists(const char* path)
+{
+    return path && file_exists(path, kAnyFile, nullptr);
+}
 
 // ---- Configuration reading with ASCII names --------------------------------
 
@@ -74,12 +77,21 @@ int ConfigColor(const char* section, const char* key, const char* defaultValue)
 // ---- Time ------------------------------------------------------------------
 
 // Milliseconds per GUI clock tick, never below one.
-int TickMs() { return guiInterval > 0 ? guiInterval : 1; }
+int TickMs()
+{
+    return guiInterval > 0 ? guiInterval : 1;
+}
 
 // Lengths shorter than a tick round down to 0; none or negative becomes 1.
-int AnimationTicks(int milliseconds) { return milliseconds > 0 ? milliseconds / TickMs() : 1; }
+int AnimationTicks(int milliseconds)
+{
+    return milliseconds > 0 ? milliseconds / TickMs() : 1;
+}
 
-int MenuDelayTicks(int milliseconds) { return milliseconds >= 0 ? milliseconds / TickMs() : kNoMenuDelay; }
+int MenuDelayTicks(int milliseconds)
+{
+    return milliseconds >= 0 ? milliseconds / TickMs() : kNoMenuDelay;
+}
 
 // ---- Paths -----------------------------------------------------------------
 
@@ -196,48 +208,48 @@ const char* const kY = "thick_y";
 // A vertical progress bar is described as a horizontal one: its width comes
 // from thick_y and its height from thick_x.
 const ThicknessKeys kThicknessKeys[SKIN_BITMAP_COUNT] = {
-    {"BOX", kX, "BOX", kY},                            // BOX
-    {"BOX_SHADDOW", kX, "BOX_SHADDOW", kY},            // BOX_SHADDOW
-    {"BUTTON", kX, "BUTTON", kY},                      // BUTTON
-    {nullptr, nullptr, nullptr, nullptr},              // CHECKBOX
-    {"CLEAR_BACK", kX, "CLEAR_BACK", kY},              // CLEAR_BACK
-    {nullptr, nullptr, nullptr, nullptr},              // HLIST_BUTTON
-    {"HLIST", kX, "HLIST", kY},                        // HLIST_PANEL
-    {"SLIDER", kX, nullptr, nullptr},                  // HSLIDER_BACK
-    {nullptr, nullptr, nullptr, nullptr},              // HSLIDER_GRIP
-    {nullptr, nullptr, nullptr, nullptr},              // ICONEXIT
-    {nullptr, nullptr, nullptr, nullptr},              // ICONMAX
-    {nullptr, nullptr, nullptr, nullptr},              // ICONMIN
-    {nullptr, nullptr, nullptr, nullptr},              // ICONRESTORE
-    {"LIST", kX, "LIST", kY},                          // LIST
-    {"MENU_BACK", kX, "MENU_BACK", kY},                // MENU_BACK
-    {"MENU_BUTTON", kX, "MENU_BUTTON", kY},            // MENU_BUTTON
-    {"MENU_ITEM", kX, "MENU_ITEM", kY},                // MENU_ITEM
-    {"PANEL_GROOVE", kX, "PANEL_GROOVE", kY},          // PANEL_GROOVE
-    {"PANEL_RAISED", kX, "PANEL_RAISED", kY},          // PANEL_RAISED
-    {"PANEL_RIDGE", kX, "PANEL_RIDGE", kY},            // PANEL_RIDGE
-    {"PANEL_SUNKEN", kX, "PANEL_SUNKEN", kY},          // PANEL_SUNKEN
-    {"HPROGRESS", kX, "HPROGRESS", kY},                // PROGRESSH
-    {"VPROGRESS", kY, "VPROGRESS", kX},                // PROGRESSV
-    {nullptr, nullptr, nullptr, nullptr},              // RADIO
-    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_ARROWS
-    {"SCROLLER", kX, nullptr, nullptr},                // SCROLL_HBACK
-    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_HGRIP
-    {nullptr, nullptr, "SCROLLER", kY},                // SCROLL_VBACK
-    {nullptr, nullptr, nullptr, nullptr},              // SCROLL_VGRIP
-    {"SEPARATOR", kX, nullptr, nullptr},               // SEPARATORH
-    {nullptr, nullptr, "SEPARATOR", kY},               // SEPARATORV
-    {"TAB_BUTTON", kX, "TAB_BUTTON", kY},              // TAB_BUTTON
-    {"TAB_WINDOW", kX, "TAB_WINDOW", kY},              // TAB_WINDOW
-    {nullptr, nullptr, "SLIDER", kY},                  // VSLIDER_BACK
-    {nullptr, nullptr, nullptr, nullptr},              // VSLIDER_GRIP
-    {"WINBOTTOM", kX, nullptr, nullptr},               // WINBOTTOM
-    {"WINDOW", kX, "WINDOW", kY},                      // WINDOW
-    {"WINGRIP", kX, nullptr, nullptr},                 // WINGRIP
-    {nullptr, nullptr, "WINLEFT", kY},                 // WINLEFT
-    {nullptr, nullptr, "WINRIGHT", kY},                // WINRIGHT
-    {"WINTEXT", kX, nullptr, nullptr},                 // WINTEXT
-    {"WINTOP", kX, nullptr, nullptr},                  // WINTOP
+    {"BOX", kX, "BOX", kY},                    // BOX
+    {"BOX_SHADDOW", kX, "BOX_SHADDOW", kY},    // BOX_SHADDOW
+    {"BUTTON", kX, "BUTTON", kY},              // BUTTON
+    {nullptr, nullptr, nullptr, nullptr},      // CHECKBOX
+    {"CLEAR_BACK", kX, "CLEAR_BACK", kY},      // CLEAR_BACK
+    {nullptr, nullptr, nullptr, nullptr},      // HLIST_BUTTON
+    {"HLIST", kX, "HLIST", kY},                // HLIST_PANEL
+    {"SLIDER", kX, nullptr, nullptr},          // HSLIDER_BACK
+    {nullptr, nullptr, nullptr, nullptr},      // HSLIDER_GRIP
+    {nullptr, nullptr, nullptr, nullptr},      // ICONEXIT
+    {nullptr, nullptr, nullptr, nullptr},      // ICONMAX
+    {nullptr, nullptr, nullptr, nullptr},      // ICONMIN
+    {nullptr, nullptr, nullptr, nullptr},      // ICONRESTORE
+    {"LIST", kX, "LIST", kY},                  // LIST
+    {"MENU_BACK", kX, "MENU_BACK", kY},        // MENU_BACK
+    {"MENU_BUTTON", kX, "MENU_BUTTON", kY},    // MENU_BUTTON
+    {"MENU_ITEM", kX, "MENU_ITEM", kY},        // MENU_ITEM
+    {"PANEL_GROOVE", kX, "PANEL_GROOVE", kY},  // PANEL_GROOVE
+    {"PANEL_RAISED", kX, "PANEL_RAISED", kY},  // PANEL_RAISED
+    {"PANEL_RIDGE", kX, "PANEL_RIDGE", kY},    // PANEL_RIDGE
+    {"PANEL_SUNKEN", kX, "PANEL_SUNKEN", kY},  // PANEL_SUNKEN
+    {"HPROGRESS", kX, "HPROGRESS", kY},        // PROGRESSH
+    {"VPROGRESS", kY, "VPROGRESS", kX},        // PROGRESSV
+    {nullptr, nullptr, nullptr, nullptr},      // RADIO
+    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_ARROWS
+    {"SCROLLER", kX, nullptr, nullptr},        // SCROLL_HBACK
+    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_HGRIP
+    {nullptr, nullptr, "SCROLLER", kY},        // SCROLL_VBACK
+    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_VGRIP
+    {"SEPARATOR", kX, nullptr, nullptr},       // SEPARATORH
+    {nullptr, nullptr, "SEPARATOR", kY},       // SEPARATORV
+    {"TAB_BUTTON", kX, "TAB_BUTTON", kY},      // TAB_BUTTON
+    {"TAB_WINDOW", kX, "TAB_WINDOW", kY},      // TAB_WINDOW
+    {nullptr, nullptr, "SLIDER", kY},          // VSLIDER_BACK
+    {nullptr, nullptr, nullptr, nullptr},      // VSLIDER_GRIP
+    {"WINBOTTOM", kX, nullptr, nullptr},       // WINBOTTOM
+    {"WINDOW", kX, "WINDOW", kY},              // WINDOW
+    {"WINGRIP", kX, nullptr, nullptr},         // WINGRIP
+    {nullptr, nullptr, "WINLEFT", kY},         // WINLEFT
+    {nullptr, nullptr, "WINRIGHT", kY},        // WINRIGHT
+    {"WINTEXT", kX, nullptr, nullptr},         // WINTEXT
+    {"WINTOP", kX, nullptr, nullptr},          // WINTOP
 };
 
 int Thickness(const char* section, const char* key)
@@ -253,7 +265,10 @@ DATAFILE* FindObject(const Datafile& data, const char* name, int type)
     return object && object->type == type ? object : nullptr;
 }
 
-Error Worse(Error current, Error next) { return next != Error::None ? next : current; }
+Error Worse(Error current, Error next)
+{
+    return next != Error::None ? next : current;
+}
 
 }  // namespace
 
@@ -312,8 +327,7 @@ Error Skin::LoadPaletteFile(const char* path)
     if (!FileExists(path)) return Error::NoSkinData;
     Datafile data(path);
     if (!data) return Error::NoSkinData;
-    if (DATAFILE* palette = FindObject(data, "XTRA_PALETTE", DAT_PALETTE))
-        set_palette(static_cast<RGB*>(palette->dat));
+    if (DATAFILE* palette = FindObject(data, "XTRA_PALETTE", DAT_PALETTE)) set_palette(static_cast<RGB*>(palette->dat));
     return Error::None;
 }
 

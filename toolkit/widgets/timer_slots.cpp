@@ -18,8 +18,7 @@ void CountTick()
 using TimerCallback = void (*)();
 
 constexpr TimerCallback kCallbacks[TimerSlots::kSlotCount] = {
-    CountTick<0>, CountTick<1>, CountTick<2>, CountTick<3>,
-    CountTick<4>, CountTick<5>, CountTick<6>, CountTick<7>,
+    CountTick<0>, CountTick<1>, CountTick<2>, CountTick<3>, CountTick<4>, CountTick<5>, CountTick<6>, CountTick<7>,
 };
 
 }  // namespace

@@ -15,17 +15,17 @@ enum Rule { kTiled, kAlongX, kAlongY, kPicture };
 
 // How the controls draw each element, in element order.
 constexpr Rule kRules[SKIN_BITMAP_COUNT] = {
-    kTiled, kTiled, kTiled, kPicture,          // BOX .. CHECKBOX
-    kTiled, kPicture, kTiled, kAlongX,         // CLEAR_BACK .. HSLIDER_BACK
-    kPicture, kPicture, kPicture, kPicture,    // HSLIDER_GRIP .. ICONMIN
-    kPicture, kTiled, kTiled, kTiled,          // ICONRESTORE .. MENU_BUTTON
-    kTiled, kTiled, kTiled, kTiled,            // MENU_ITEM .. PANEL_RIDGE
-    kTiled, kTiled, kTiled, kPicture,          // PANEL_SUNKEN .. RADIO
-    kPicture, kTiled, kTiled, kTiled,          // SCROLL_ARROWS .. SCROLL_VBACK
-    kTiled, kAlongX, kAlongY, kTiled,          // SCROLL_VGRIP .. TAB_BUTTON
-    kTiled, kAlongY, kPicture, kAlongX,        // TAB_WINDOW .. WINBOTTOM
-    kTiled, kAlongX, kAlongY, kAlongY,         // WINDOW .. WINRIGHT
-    kAlongX, kAlongX,                          // WINTEXT, WINTOP
+    kTiled,   kTiled,   kTiled,   kPicture,  // BOX .. CHECKBOX
+    kTiled,   kPicture, kTiled,   kAlongX,   // CLEAR_BACK .. HSLIDER_BACK
+    kPicture, kPicture, kPicture, kPicture,  // HSLIDER_GRIP .. ICONMIN
+    kPicture, kTiled,   kTiled,   kTiled,    // ICONRESTORE .. MENU_BUTTON
+    kTiled,   kTiled,   kTiled,   kTiled,    // MENU_ITEM .. PANEL_RIDGE
+    kTiled,   kTiled,   kTiled,   kPicture,  // PANEL_SUNKEN .. RADIO
+    kPicture, kTiled,   kTiled,   kTiled,    // SCROLL_ARROWS .. SCROLL_VBACK
+    kTiled,   kAlongX,  kAlongY,  kTiled,    // SCROLL_VGRIP .. TAB_BUTTON
+    kTiled,   kAlongY,  kPicture, kAlongX,   // TAB_WINDOW .. WINBOTTOM
+    kTiled,   kAlongX,  kAlongY,  kAlongY,   // WINDOW .. WINRIGHT
+    kAlongX,  kAlongX,                       // WINTEXT, WINTOP
 };
 
 // The cell grid the toolkit cuts an element into, and how it is drawn.
@@ -64,39 +64,45 @@ struct Renderings {
     int Height() const { return sizes[0].h + sizes[1].h + sizes[2].h + (kRenderings - 1) * kSizeGap; }
 };
 
-Size CellSize(const BITMAP* picture, const Layout& layout) {
+Size CellSize(const BITMAP* picture, const Layout& layout)
+{
     return {picture->w / layout.columns, picture->h / layout.rows};
 }
 
-Renderings RenderingsOf(const BITMAP* picture, const Layout& layout) {
+Renderings RenderingsOf(const BITMAP* picture, const Layout& layout)
+{
     const Size cell = CellSize(picture, layout);
     const int wide = std::clamp(3 * cell.w, kMinLong, kMaxLong);
     const int tall = std::max(cell.h, std::min(2 * cell.h, kMaxTall));
     switch (layout.rule) {
-    case kAlongX:
-        return {{cell, {wide, cell.h}, {0, 0}}};
-    case kAlongY:
-        return {{cell, {cell.w, tall}, {0, 0}}};
-    case kPicture:
-        return {{cell, {cell.w * kZoom, cell.h * kZoom}, {0, 0}}};
-    default:
-        return {{cell, {wide, cell.h}, {wide, tall}}};
+    case kAlongX: return {{cell, {wide, cell.h}, {0, 0}}};
+    case kAlongY: return {{cell, {cell.w, tall}, {0, 0}}};
+    case kPicture: return {{cell, {cell.w * kZoom, cell.h * kZoom}, {0, 0}}};
+    default: return {{cell, {wide, cell.h}, {wide, tall}}};
     }
 }
 
-int ShownCells(const Layout& layout) { return std::min(layout.columns * layout.rows, kMaxCells); }
+int ShownCells(const Layout& layout)
+{
+    return std::min(layout.columns * layout.rows, kMaxCells);
+}
 
-int SideWidth() { return kMaxCells * (kMaxLong + kCellGap) + 2 * kSidePadding; }
+int SideWidth()
+{
+    return kMaxCells * (kMaxLong + kCellGap) + 2 * kSidePadding;
+}
 
 // The tile sizes the controls use: the skin's, or a whole cell across the
 // axis an element is not stretched along.
-void TileSizes(const Skin& skin, int element, Size cell, int& thickX, int& thickY) {
+void TileSizes(const Skin& skin, int element, Size cell, int& thickX, int& thickY)
+{
     thickX = kRules[element] == kAlongY ? cell.w : skin.thickX[element];
     thickY = kRules[element] == kAlongX ? cell.h : skin.thickY[element];
 }
 
 void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, int x, int y, Size size,
-              const Skin& skin) {
+              const Skin& skin)
+{
     const Layout layout = LayoutOf(element);
     const Size cell = CellSize(picture, layout);
     if (layout.rule == kPicture) {
@@ -114,7 +120,8 @@ void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, 
 
 // One element of one skin: its cells side by side, each shown at its sizes
 // top to bottom.
-void DrawSide(BITMAP* sheet, int x, int y, const Skin& skin, int element, int height) {
+void DrawSide(BITMAP* sheet, int x, int y, const Skin& skin, int element, int height)
+{
     BITMAP* picture = skin.GetBitmap(element);
     if (!picture) return;
     rectfill(sheet, x, y, x + SideWidth() - 1, y + height - 1, skin.face);
@@ -131,7 +138,8 @@ void DrawSide(BITMAP* sheet, int x, int y, const Skin& skin, int element, int he
     }
 }
 
-int BandHeight(const Skin& skin, const Skin& builtin, int element) {
+int BandHeight(const Skin& skin, const Skin& builtin, int element)
+{
     const Layout layout = LayoutOf(element);
     return std::max(RenderingsOf(skin.GetBitmap(element), layout).Height(),
                     RenderingsOf(builtin.GetBitmap(element), layout).Height()) +
@@ -140,9 +148,13 @@ int BandHeight(const Skin& skin, const Skin& builtin, int element) {
 
 }  // namespace
 
-int ElementTableWidth() { return kNameWidth + 2 * SideWidth() + kSideGap; }
+int ElementTableWidth()
+{
+    return kNameWidth + 2 * SideWidth() + kSideGap;
+}
 
-int DrawElementTable(BITMAP* sheet, int x, int y, const Skin& skin, const Skin& builtin, const Font& labels) {
+int DrawElementTable(BITMAP* sheet, int x, int y, const Skin& skin, const Skin& builtin, const Font& labels)
+{
     const int top = y;
     const int ink = makecol(40, 48, 56);
     DrawHotkeyText(sheet, &labels, "default skin", x + kNameWidth, y, ink, -1, -1, false);

@@ -35,13 +35,15 @@ struct BitmapDeleter {
 };
 using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
-int Fail(const char* message) {
+int Fail(const char* message)
+{
     std::fprintf(stderr, "contactsheet: %s\n", message);
     return 1;
 }
 
 // The cursors on the panel colour and on the wallpaper colour.
-int DrawCursors(BITMAP* sheet, int x, int y, const Skin& skin, const Font& labels) {
+int DrawCursors(BITMAP* sheet, int x, int y, const Skin& skin, const Font& labels)
+{
     const int ink = makecol(40, 48, 56);
     DrawHotkeyText(sheet, &labels, "cursors", x, y, ink, -1, -1, false);
     y += labels.TextHeight() + 4;
@@ -52,14 +54,16 @@ int DrawCursors(BITMAP* sheet, int x, int y, const Skin& skin, const Font& label
         rectfill(sheet, cx, y, cx + width - 1, y + kCursorStrip - 1, background);
         for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
             BITMAP* image = skin.GetCursor(i).image;
-            if (image) draw_sprite(sheet, image, cx + kCursorGap + i * (24 + kCursorGap), y + (kCursorStrip - image->h) / 2);
+            if (image)
+                draw_sprite(sheet, image, cx + kCursorGap + i * (24 + kCursorGap), y + (kCursorStrip - image->h) / 2);
         }
         cx += width + kGap;
     }
     return labels.TextHeight() + 4 + kCursorStrip;
 }
 
-int Render(const char* skinFile, const char* output) {
+int Render(const char* skinFile, const char* output)
+{
     std::unique_ptr<Skin> builtin = std::make_unique<Skin>();
     std::unique_ptr<Skin> skin = std::make_unique<Skin>();
     if (skin->Load(skinFile) != Error::None) return Fail("the skin does not load completely");
@@ -98,7 +102,8 @@ int Render(const char* skinFile, const char* output) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: contactsheet <skin description file> <output .bmp>\n");
         return 2;

@@ -25,7 +25,10 @@ constexpr Tile kWall{{60, 120, 140}, {100, 160, 200}, {40, 80, 100}};
 constexpr Tile kSnake{{240, 80, 120}, {248, 120, 140}, {200, 60, 80}};
 constexpr Tile kFood{{120, 180, 60}, {140, 210, 75}, {100, 150, 45}};
 
-int Color(const int rgb[3]) { return makecol(rgb[0], rgb[1], rgb[2]); }
+int Color(const int rgb[3])
+{
+    return makecol(rgb[0], rgb[1], rgb[2]);
+}
 
 struct BitmapDeleter {
     void operator()(BITMAP* b) const { destroy_bitmap(b); }
@@ -37,17 +40,21 @@ class Screen {
 public:
     Screen(BITMAP* canvas, const Skin& skin) : canvas_(canvas), skin_(skin) {}
 
-    void Wallpaper() {
+    void Wallpaper()
+    {
         const BITMAP* tile = skin_.GetBitmap(SKIN_CLEAR_BACK);
         for (int y = 0; y < canvas_->h; y += tile->h)
-            for (int x = 0; x < canvas_->w; x += tile->w) blit(const_cast<BITMAP*>(tile), canvas_, 0, 0, x, y, tile->w, tile->h);
+            for (int x = 0; x < canvas_->w; x += tile->w)
+                blit(const_cast<BITMAP*>(tile), canvas_, 0, 0, x, y, tile->w, tile->h);
     }
 
-    void Panel(int element, int x, int y, int w, int h) {
+    void Panel(int element, int x, int y, int w, int h)
+    {
         Tiled(element, 0, 0, 1, 1, x, y, w, h, skin_.thickX[SKIN_PANEL_RAISED], skin_.thickY[SKIN_PANEL_RAISED]);
     }
 
-    void Playfield(int x, int y) {
+    void Playfield(int x, int y)
+    {
         for (int row = 0; row < kField; ++row)
             for (int column = 0; column < kField; ++column) FieldCell(x, y, column, row, CellAt(column, row));
         rect(canvas_, x - 1, y - 1, x + kField * kCell, y + kField * kCell, makecol(0, 0, 0));
@@ -55,7 +62,8 @@ public:
 
     void Label(const char* text, int x, int y) { Text(TC_TEXT, TS_NORMAL, text, x, y, false); }
 
-    void Button(const char* caption, int x, int y, int w, int h, TextState state) {
+    void Button(const char* caption, int x, int y, int w, int h, TextState state)
+    {
         Tiled(SKIN_BUTTON, 0, state, 1, kStates, x, y, w, h, skin_.thickX[SKIN_BUTTON], skin_.thickY[SKIN_BUTTON]);
         const Font* font = FontOf(TC_BUTTON, state);
         const int sink = state == TS_SELECTED ? 1 : 0;
@@ -65,17 +73,20 @@ public:
     }
 
     // An edit box; disabled ones are the game's read-outs.
-    void Edit(const char* text, int x, int y, int w, int h, TextState state, bool caret) {
+    void Edit(const char* text, int x, int y, int w, int h, TextState state, bool caret)
+    {
         Tiled(SKIN_PANEL_SUNKEN, 0, 0, 1, 1, x, y, w, h, skin_.thickX[SKIN_PANEL_SUNKEN],
               skin_.thickY[SKIN_PANEL_SUNKEN]);
         const Font* font = FontOf(TC_TEXT, TS_NORMAL);
         const int dy = h / 2 - font->TextHeight() / 2 + 1;
         const int width = DrawHotkeyText(canvas_, font, text, x + 3, y + dy, skin_.fontColor[TC_TEXT][state],
                                          skin_.shadowColor[TC_TEXT][state], -1, false);
-        if (caret) vline(canvas_, x + 3 + width - 1, y + dy, y + dy + font->TextHeight() - 1, skin_.fontColor[TC_TEXT][state]);
+        if (caret)
+            vline(canvas_, x + 3 + width - 1, y + dy, y + dy + font->TextHeight() - 1, skin_.fontColor[TC_TEXT][state]);
     }
 
-    void Slider(int x, int y, int w, int h, int min, int max, int value, int state) {
+    void Slider(int x, int y, int w, int h, int min, int max, int value, int state)
+    {
         const BITMAP* track = skin_.GetBitmap(SKIN_HSLIDER_BACK);
         BITMAP* grip = skin_.GetBitmap(SKIN_HSLIDER_GRIP);
         DrawTiled(skin_.GetBitmap(SKIN_HSLIDER_BACK), canvas_, 0, state, x, y, w, h, 1, kStates,
@@ -87,13 +98,15 @@ public:
 
     // The outer size of a window around a client area.
     int WindowWidth(int clientW) const { return clientW + Width(SKIN_WINLEFT) / 2 + Width(SKIN_WINRIGHT) / 2; }
-    int WindowHeight(int clientH) const {
+    int WindowHeight(int clientH) const
+    {
         return clientH + Height(SKIN_WINTOP) / 2 + Height(SKIN_WINGRIP) / 2 + Height(SKIN_WINBOTTOM) / 2;
     }
 
     // A window at (wx, wy) with its frame pieces, title and close icon;
     // returns the top-left corner of its client area.
-    std::pair<int, int> Window(const char* title, int wx, int wy, int clientW, int clientH, bool active) {
+    std::pair<int, int> Window(const char* title, int wx, int wy, int clientW, int clientH, bool active)
+    {
         const int cell = active ? 0 : 1;
         const int l = Width(SKIN_WINLEFT) / 2, r = Width(SKIN_WINRIGHT) / 2;
         const int t = Height(SKIN_WINTOP) / 2, b = Height(SKIN_WINBOTTOM) / 2, g = Height(SKIN_WINGRIP) / 2;
@@ -125,7 +138,8 @@ private:
     enum CellKind { kFloorCell, kWallCell, kSnakeCell, kFoodCell };
 
     // A frame of walls, a short wall, a snake and a piece of food.
-    static CellKind CellAt(int column, int row) {
+    static CellKind CellAt(int column, int row)
+    {
         if (column == 0 || row == 0 || column == kField - 1 || row == kField - 1) return kWallCell;
         if (row == 25 && column >= 12 && column < 38) return kWallCell;
         if (row == 12 && column >= 20 && column < 29) return kSnakeCell;
@@ -133,21 +147,25 @@ private:
         return kFloorCell;
     }
 
-    void FieldCell(int x, int y, int column, int row, CellKind kind) {
+    void FieldCell(int x, int y, int column, int row, CellKind kind)
+    {
         const Tile& tile = kind == kWallCell ? kWall : kind == kSnakeCell ? kSnake : kind == kFoodCell ? kFood : kFloor;
         const int cx = x + column * kCell, cy = y + row * kCell;
-        Draw3DBox(canvas_, cx, cy, cx + kCell - 1, cy + kCell - 1, Color(tile.fill), Color(tile.light), Color(tile.dark));
+        Draw3DBox(canvas_, cx, cy, cx + kCell - 1, cy + kCell - 1, Color(tile.fill), Color(tile.light),
+                  Color(tile.dark));
     }
 
     const Font* FontOf(int textClass, int state) const { return skin_.GetFont(skin_.fontIndex[textClass][state]); }
 
-    void Text(int textClass, int state, const char* text, int x, int y, bool centre) {
+    void Text(int textClass, int state, const char* text, int x, int y, bool centre)
+    {
         DrawHotkeyText(canvas_, FontOf(textClass, state), text, x, y, skin_.fontColor[textClass][state],
                        skin_.shadowColor[textClass][state], -1, centre);
     }
 
     void Tiled(int element, int column, int row, int columns, int rows, int x, int y, int w, int h, int thickX,
-               int thickY) {
+               int thickY)
+    {
         DrawTiledTransparent(skin_.GetBitmap(element), canvas_, column, row, x, y, w, h, columns, rows, thickX, thickY);
     }
 
@@ -158,7 +176,8 @@ private:
     const Skin& skin_;
 };
 
-void DrawControls(Screen& screen) {
+void DrawControls(Screen& screen)
+{
     const struct {
         const char* caption;
         const char* value;
@@ -185,7 +204,8 @@ void DrawControls(Screen& screen) {
 }
 
 // The exit question, sized and centred as the game sizes it.
-void DrawQuestion(Screen& screen) {
+void DrawQuestion(Screen& screen)
+{
     const char* question = "Do you really want to exit?";
     const int t = screen.TextWidth(question);
     const int clientW = t >= 160 ? t + 20 : 180;
@@ -200,7 +220,8 @@ void DrawQuestion(Screen& screen) {
 }
 
 // A second, inactive window in the playfield's corner.
-void DrawInactiveWindow(Screen& screen) {
+void DrawInactiveWindow(Screen& screen)
+{
     const auto [x, y] = screen.Window("High scores", 36, 40, 170, 56, false);
     screen.Label(" 1   nobody       0", x + 6, y + 8);
     screen.Label(" 2   nobody       0", x + 6, y + 28);
@@ -208,7 +229,8 @@ void DrawInactiveWindow(Screen& screen) {
 
 }  // namespace
 
-void DrawGameScreen(BITMAP* sheet, int x, int y, const Skin& skin) {
+void DrawGameScreen(BITMAP* sheet, int x, int y, const Skin& skin)
+{
     std::unique_ptr<BITMAP, BitmapDeleter> canvas(create_bitmap(kScreenWidth, kScreenHeight));
     if (!canvas) return;
     Screen screen(canvas.get(), skin);

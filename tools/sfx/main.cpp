@@ -11,7 +11,8 @@
 
 namespace {
 
-const sfx::Recipe* FindRecipe(const char* name) {
+const sfx::Recipe* FindRecipe(const char* name)
+{
     for (const sfx::Recipe& recipe : sfx::AllRecipes()) {
         if (std::strcmp(recipe.name, name) == 0) return &recipe;
     }
@@ -20,7 +21,8 @@ const sfx::Recipe* FindRecipe(const char* name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::fprintf(stderr, "usage: sfx <output directory> SAMPLE_NAME...\n");
         return 2;

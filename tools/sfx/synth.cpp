@@ -16,34 +16,34 @@ constexpr int kBitsPerSample = 16;
 constexpr int kChannels = 1;
 constexpr double kFullScale = 32767;
 
-double Oscillator(Wave wave, double phase, std::minstd_rand& noise) {
+double Oscillator(Wave wave, double phase, std::minstd_rand& noise)
+{
     const double cycle = phase - std::floor(phase);
     switch (wave) {
-    case Wave::kTriangle:
-        return 4 * std::fabs(cycle - 0.5) - 1;
-    case Wave::kSquare:
-        return cycle < 0.5 ? 1 : -1;
-    case Wave::kNoise:
-        return std::uniform_real_distribution<double>(-1, 1)(noise);
-    default:
-        return std::sin(2 * kPi * cycle);
+    case Wave::kTriangle: return 4 * std::fabs(cycle - 0.5) - 1;
+    case Wave::kSquare: return cycle < 0.5 ? 1 : -1;
+    case Wave::kNoise: return std::uniform_real_distribution<double>(-1, 1)(noise);
+    default: return std::sin(2 * kPi * cycle);
     }
 }
 
-double Envelope(const Tone& tone, double t) {
+double Envelope(const Tone& tone, double t)
+{
     const double rise = tone.attack > 0 ? std::min(1.0, t / tone.attack) : 1.0;
     const double fall = std::exp(-std::max(0.0, t - tone.attack) / tone.decay);
     const double end = std::min(1.0, (tone.seconds - t) / kEndFade);
     return rise * fall * std::max(0.0, end);
 }
 
-void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
+void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes)
+{
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
 }  // namespace
 
-void Sound::Add(const Tone& tone) {
+void Sound::Add(const Tone& tone)
+{
     const size_t first = static_cast<size_t>(tone.at * kSampleRate);
     const size_t count = static_cast<size_t>(tone.seconds * kSampleRate);
     if (samples_.size() < first + count) samples_.resize(first + count, 0.0);
@@ -61,16 +61,21 @@ void Sound::Add(const Tone& tone) {
     }
 }
 
-void Sound::Normalize(double peak) {
+void Sound::Normalize(double peak)
+{
     double loudest = 0;
     for (double s : samples_) loudest = std::max(loudest, std::fabs(s));
     if (loudest == 0) return;
     for (double& s : samples_) s *= peak / loudest;
 }
 
-double Sound::Seconds() const { return static_cast<double>(samples_.size()) / kSampleRate; }
+double Sound::Seconds() const
+{
+    return static_cast<double>(samples_.size()) / kSampleRate;
+}
 
-bool Sound::WriteWav(const std::string& path) const {
+bool Sound::WriteWav(const std::string& path) const
+{
     std::ofstream out(path, std::ios::binary);
     const uint32_t bytesPerSample = kBitsPerSample / 8;
     const uint32_t dataBytes = static_cast<uint32_t>(samples_.size()) * bytesPerSample;

@@ -19,12 +19,12 @@ struct Tone {
     Wave wave = Wave::kSine;
     double startHz = 440;
     double endHz = 440;
-    double seconds = 0.1;      // duration
-    double at = 0;             // start time within the sound
+    double seconds = 0.1;  // duration
+    double at = 0;         // start time within the sound
     double volume = 1;
-    double attack = 0.002;     // seconds to full volume
-    double decay = 0.05;       // seconds for the volume to fall to 1/e
-    double smoothing = 0;      // 0..1: low-pass on the wave (softens noise and squares)
+    double attack = 0.002;  // seconds to full volume
+    double decay = 0.05;    // seconds for the volume to fall to 1/e
+    double smoothing = 0;   // 0..1: low-pass on the wave (softens noise and squares)
 };
 
 // A sound being put together, as floating-point samples in -1..1.

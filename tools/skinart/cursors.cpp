@@ -19,7 +19,8 @@ namespace {
 constexpr double kRim = 1.1;
 constexpr double kHardEdge = 0.5;  // coverage from which a rim pixel is drawn
 
-Canvas PaintCursor(int width, int height, const Shape& shape, Rgb fill) {
+Canvas PaintCursor(int width, int height, const Shape& shape, Rgb fill)
+{
     Canvas canvas(width, height);
     const Shape rim = Grow(shape, kRim);
     for (int y = 0; y < height; ++y) {
@@ -32,14 +33,22 @@ Canvas PaintCursor(int width, int height, const Shape& shape, Rgb fill) {
     return canvas;
 }
 
-Shape ArrowShape() {
+Shape ArrowShape()
+{
     return Polygon({{1, 1}, {1, 17}, {5, 13.5}, {8, 20}, {10.5, 19}, {7.6, 12.6}, {12.5, 12.6}});
 }
 
-Canvas DrawNormal() { return PaintCursor(14, 22, ArrowShape(), kText); }
-Canvas DrawAlternative() { return PaintCursor(14, 22, ArrowShape(), kAccentDark); }
+Canvas DrawNormal()
+{
+    return PaintCursor(14, 22, ArrowShape(), kText);
+}
+Canvas DrawAlternative()
+{
+    return PaintCursor(14, 22, ArrowShape(), kAccentDark);
+}
 
-Canvas DrawCrosshair() {
+Canvas DrawCrosshair()
+{
     constexpr double c = 9.5;  // centre of a 19 x 19 cursor
     constexpr double kGap = 2.5;
     constexpr double kArm = 8;
@@ -52,7 +61,8 @@ Canvas DrawCrosshair() {
     return PaintCursor(19, 19, cross, kText);
 }
 
-Canvas DrawHourglass() {
+Canvas DrawHourglass()
+{
     // A dark frame holding teal sand that runs into the lower half.
     constexpr int kWidth = 15;
     constexpr int kHeight = 21;
@@ -67,7 +77,8 @@ Canvas DrawHourglass() {
 }
 
 // A straight double-headed arrow between two points.
-Shape DoubleArrow(double x0, double y0, double x1, double y1) {
+Shape DoubleArrow(double x0, double y0, double x1, double y1)
+{
     constexpr double kHead = 4.2;
     constexpr double kHeadWidth = 4.2;
     const double dx = x1 - x0;
@@ -78,25 +89,38 @@ Shape DoubleArrow(double x0, double y0, double x1, double y1) {
     const auto head = [&](double tx, double ty, double sign) {
         const double bx = tx - sign * ux * kHead;
         const double by = ty - sign * uy * kHead;
-        return Triangle(tx, ty, bx - uy * kHeadWidth, by + ux * kHeadWidth, bx + uy * kHeadWidth,
-                        by - ux * kHeadWidth);
+        return Triangle(tx, ty, bx - uy * kHeadWidth, by + ux * kHeadWidth, bx + uy * kHeadWidth, by - ux * kHeadWidth);
     };
     return Union(Stroke(x0, y0, x1, y1, 0.75), Union(head(x0, y0, -1), head(x1, y1, 1)));
 }
 
-Canvas DrawMove() {
+Canvas DrawMove()
+{
     constexpr double c = 10.5;
     constexpr double kReach = 9;
     const Shape arrows = Union(DoubleArrow(c, c - kReach, c, c + kReach), DoubleArrow(c - kReach, c, c + kReach, c));
     return PaintCursor(21, 21, arrows, kText);
 }
 
-Canvas DrawSizeDiagonal1() { return PaintCursor(17, 17, DoubleArrow(2, 2, 15, 15), kText); }
-Canvas DrawSizeDiagonal2() { return PaintCursor(17, 17, DoubleArrow(15, 2, 2, 15), kText); }
-Canvas DrawSizeHorizontal() { return PaintCursor(21, 11, DoubleArrow(1.5, 5.5, 19.5, 5.5), kText); }
-Canvas DrawSizeVertical() { return PaintCursor(11, 21, DoubleArrow(5.5, 1.5, 5.5, 19.5), kText); }
+Canvas DrawSizeDiagonal1()
+{
+    return PaintCursor(17, 17, DoubleArrow(2, 2, 15, 15), kText);
+}
+Canvas DrawSizeDiagonal2()
+{
+    return PaintCursor(17, 17, DoubleArrow(15, 2, 2, 15), kText);
+}
+Canvas DrawSizeHorizontal()
+{
+    return PaintCursor(21, 11, DoubleArrow(1.5, 5.5, 19.5, 5.5), kText);
+}
+Canvas DrawSizeVertical()
+{
+    return PaintCursor(11, 21, DoubleArrow(5.5, 1.5, 5.5, 19.5), kText);
+}
 
-Canvas DrawSelect() {
+Canvas DrawSelect()
+{
     // A pointing hand: index finger up, three fingers folded, thumb aside.
     constexpr double kFinger = 1.35;
     Shape hand = RoundRect({4.5, 10, 15.5, 20}, 3);
@@ -114,7 +138,8 @@ Canvas DrawSelect() {
     return canvas;
 }
 
-Canvas DrawTextSelect() {
+Canvas DrawTextSelect()
+{
     constexpr double c = 4.5;
     Shape beam = Stroke(c, 3, c, 16, 0.5);
     beam = Union(beam, Stroke(1.5, 1.5, c - 0.5, 1.5, 0.5));
@@ -124,7 +149,8 @@ Canvas DrawTextSelect() {
     return PaintCursor(9, 19, beam, kText);
 }
 
-Canvas DrawUnavailable() {
+Canvas DrawUnavailable()
+{
     constexpr double c = 9;
     const Shape ring = Minus(Circle(c, c, 7.5), Circle(c, c, 5.2));
     const Shape bar = Stroke(c - 4.6, c + 4.6, c + 4.6, c - 4.6, 1.2);
@@ -133,7 +159,8 @@ Canvas DrawUnavailable() {
 
 }  // namespace
 
-const std::vector<Cursor>& SkinCursors() {
+const std::vector<Cursor>& SkinCursors()
+{
     static const std::vector<Cursor> cursors = {
         {"MOUSE_ALTERNATIVE", 1, 1, DrawAlternative},
         {"MOUSE_CROSSHAIR", 9, 9, DrawCrosshair},
@@ -151,7 +178,8 @@ const std::vector<Cursor>& SkinCursors() {
     return cursors;
 }
 
-std::string HotSpotText(const std::vector<Cursor>& cursors) {
+std::string HotSpotText(const std::vector<Cursor>& cursors)
+{
     std::ostringstream text;
     for (size_t i = 0; i < cursors.size(); ++i) {
         if (i > 0) text << ";";

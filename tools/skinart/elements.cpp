@@ -25,13 +25,15 @@ constexpr double kFieldRadius = 3;
 constexpr double kPanelRadius = 5;
 constexpr double kShadowStrength = 0.16;
 
-Box CellBox(int column, int row, int width, int height) {
+Box CellBox(int column, int row, int width, int height)
+{
     return {static_cast<double>(column * width), static_cast<double>(row * height),
             static_cast<double>((column + 1) * width), static_cast<double>((row + 1) * height)};
 }
 
 // One column of cells, one per state, top to bottom.
-Canvas StateColumn(int width, int height, const CellPainter& paint) {
+Canvas StateColumn(int width, int height, const CellPainter& paint)
+{
     Canvas canvas(width, height * kStateCount);
     for (int state = 0; state < kStateCount; ++state) {
         paint(canvas, CellBox(0, state, width, height), static_cast<State>(state));
@@ -39,14 +41,16 @@ Canvas StateColumn(int width, int height, const CellPainter& paint) {
     return canvas;
 }
 
-Rgb GlyphColor(State state) {
+Rgb GlyphColor(State state)
+{
     if (state == kDisabled) return kDimText;
     if (state == kSelected) return kLight;
     return kText;
 }
 
 // A push-button face: raised with a soft shadow, sunk by one pixel when pressed.
-void PaintPushFace(Canvas& canvas, Box cell, State state, double radius) {
+void PaintPushFace(Canvas& canvas, Box cell, State state, double radius)
+{
     if (state == kSelected) {
         DrawControl(canvas, {cell.x0, cell.y0 + 1, cell.x1, cell.y1}, radius, ControlLook(state), cell, kOnFace);
         return;
@@ -58,7 +62,8 @@ void PaintPushFace(Canvas& canvas, Box cell, State state, double radius) {
 
 // ---- frames and panels ------------------------------------------------------
 
-Canvas DrawBox() {
+Canvas DrawBox()
+{
     // An etched frame whose top line runs through the middle of the caption.
     constexpr int kWidth = 18;
     constexpr int kHeight = 24;
@@ -70,7 +75,8 @@ Canvas DrawBox() {
     return canvas;
 }
 
-Canvas DrawBoxShadow() {
+Canvas DrawBoxShadow()
+{
     constexpr int kSize = 16;
     constexpr int kShadowOffset = 2;
     Canvas canvas(kSize, kSize);
@@ -82,7 +88,8 @@ Canvas DrawBoxShadow() {
     return canvas;
 }
 
-Canvas DrawClearBack() {
+Canvas DrawClearBack()
+{
     // A quiet diagonal weave on the wallpaper colour; 32 pixels repeat seamlessly.
     constexpr int kSize = 32;
     constexpr int kPeriod = 8;
@@ -98,7 +105,8 @@ Canvas DrawClearBack() {
     return canvas;
 }
 
-Canvas DrawPanelRaised() {
+Canvas DrawPanelRaised()
+{
     // The big panel of the game screen: it stands on the dark wallpaper.
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
@@ -111,7 +119,8 @@ Canvas DrawPanelRaised() {
     return canvas;
 }
 
-Canvas DrawEtched(bool groove) {
+Canvas DrawEtched(bool groove)
+{
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
     const Box all{0, 0, kSize, kSize};
@@ -122,11 +131,18 @@ Canvas DrawEtched(bool groove) {
     return canvas;
 }
 
-Canvas DrawPanelGroove() { return DrawEtched(true); }
-Canvas DrawPanelRidge() { return DrawEtched(false); }
+Canvas DrawPanelGroove()
+{
+    return DrawEtched(true);
+}
+Canvas DrawPanelRidge()
+{
+    return DrawEtched(false);
+}
 
 // A sunken white field: edit boxes, read-outs, list panels.
-Canvas DrawField() {
+Canvas DrawField()
+{
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
     const Box all{0, 0, kSize, kSize};
@@ -134,19 +150,30 @@ Canvas DrawField() {
     return canvas;
 }
 
-Canvas DrawPanelSunken() { return DrawField(); }
-Canvas DrawHlistPanel() { return DrawField(); }
+Canvas DrawPanelSunken()
+{
+    return DrawField();
+}
+Canvas DrawHlistPanel()
+{
+    return DrawField();
+}
 
-Canvas DrawPlainFace() {
+Canvas DrawPlainFace()
+{
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
     canvas.FillRect(0, 0, kSize - 1, kSize - 1, kFace);
     return canvas;
 }
 
-Canvas DrawWindowClient() { return DrawPlainFace(); }
+Canvas DrawWindowClient()
+{
+    return DrawPlainFace();
+}
 
-Canvas DrawTabWindow() {
+Canvas DrawTabWindow()
+{
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
     const Box all{0, 0, kSize, kSize};
@@ -156,27 +183,28 @@ Canvas DrawTabWindow() {
 
 // ---- buttons ----------------------------------------------------------------
 
-Canvas DrawButton() {
+Canvas DrawButton()
+{
     constexpr int kSize = 24;
-    return StateColumn(kSize, kSize, [](Canvas& canvas, Box cell, State state) {
-        PaintPushFace(canvas, cell, state, kButtonRadius);
-    });
+    return StateColumn(
+        kSize, kSize, [](Canvas& canvas, Box cell, State state) { PaintPushFace(canvas, cell, state, kButtonRadius); });
 }
 
-Canvas DrawHlistButton() {
+Canvas DrawHlistButton()
+{
     constexpr int kWidth = 18;
     constexpr int kHeight = 20;
     return StateColumn(kWidth, kHeight, [](Canvas& canvas, Box cell, State state) {
         const Box face{cell.x0 + 1, cell.y0 + 1, cell.x1 - 1, cell.y1 - 1};
         PaintPushFace(canvas, face, state, kFieldRadius);
         const double sink = state == kSelected ? 1 : 0;
-        Fill(canvas, ArrowGlyph(cell.x0 + 9, cell.y0 + 10 + sink, 7, kDown), Solid(GlyphColor(state)), cell,
-             kOnFace);
+        Fill(canvas, ArrowGlyph(cell.x0 + 9, cell.y0 + 10 + sink, 7, kDown), Solid(GlyphColor(state)), cell, kOnFace);
     });
 }
 
 // Check boxes and radio buttons: column 0 off, column 1 on.
-Canvas DrawToggles(double radius, const std::function<Shape(Box)>& mark) {
+Canvas DrawToggles(double radius, const std::function<Shape(Box)>& mark)
+{
     constexpr int kCell = 16;
     constexpr int kColumns = 2;
     Canvas canvas(kCell * kColumns, kCell * kStateCount);
@@ -195,15 +223,15 @@ Canvas DrawToggles(double radius, const std::function<Shape(Box)>& mark) {
     return canvas;
 }
 
-Canvas DrawCheckbox() {
+Canvas DrawCheckbox()
+{
     return DrawToggles(kFieldRadius, [](Box box) { return CheckGlyph(box.x0 + 3, box.y0 + 3.5, 8, 1.0); });
 }
 
-Canvas DrawRadio() {
+Canvas DrawRadio()
+{
     constexpr double kCircle = 7;
-    return DrawToggles(kCircle, [](Box box) {
-        return Circle((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, 2.6);
-    });
+    return DrawToggles(kCircle, [](Box box) { return Circle((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2, 2.6); });
 }
 
 // ---- title bar icons ----------------------------------------------------------
@@ -212,7 +240,8 @@ Canvas DrawRadio() {
 // square, darker when pressed, brighter under focus; the close square turns
 // red when pressed or focused. Disabled icons (inactive windows) show only
 // their glyph, on the grey bar.
-Canvas DrawIcon(const Shape& glyph, bool closes) {
+Canvas DrawIcon(const Shape& glyph, bool closes)
+{
     constexpr int kSize = 16;
     return StateColumn(kSize, kSize, [&glyph, closes](Canvas& canvas, Box cell, State state) {
         const Paint title = TitlePaint(state != kDisabled, kTitleHeight);
@@ -237,16 +266,27 @@ Canvas DrawIcon(const Shape& glyph, bool closes) {
     });
 }
 
-Shape SquareGlyph(Box box) {
+Shape SquareGlyph(Box box)
+{
     // A window outline with a thicker top, as a title bar.
     return Minus(RoundRect(box, 1), RoundRect({box.x0 + 1, box.y0 + 2, box.x1 - 1, box.y1 - 1}, 0));
 }
 
-Canvas DrawIconExit() { return DrawIcon(CrossGlyph(8, 8, 3.5, 1.0), true); }
-Canvas DrawIconMax() { return DrawIcon(SquareGlyph({4, 4, 12, 12}), false); }
-Canvas DrawIconMin() { return DrawIcon(Stroke(4.5, 11, 11.5, 11, 1.0), false); }
+Canvas DrawIconExit()
+{
+    return DrawIcon(CrossGlyph(8, 8, 3.5, 1.0), true);
+}
+Canvas DrawIconMax()
+{
+    return DrawIcon(SquareGlyph({4, 4, 12, 12}), false);
+}
+Canvas DrawIconMin()
+{
+    return DrawIcon(Stroke(4.5, 11, 11.5, 11, 1.0), false);
+}
 
-Canvas DrawIconRestore() {
+Canvas DrawIconRestore()
+{
     const Box back{6, 3, 13, 10};
     const Box front{3, 6, 10, 13};
     const Shape glyph = Union(Minus(SquareGlyph(back), RoundRect(front, 0)), SquareGlyph(front));
@@ -255,13 +295,15 @@ Canvas DrawIconRestore() {
 
 // ---- lists and menus ---------------------------------------------------------
 
-void PaintHighlight(Canvas& canvas, Box box, Box clip) {
+void PaintHighlight(Canvas& canvas, Box box, Box clip)
+{
     Look look = AccentLook(kNormal);
     look.highlight = 0;
     DrawControl(canvas, box, kFieldRadius, look, clip, kOnFace);
 }
 
-Canvas DrawList() {
+Canvas DrawList()
+{
     // Rows: plain, selected, disabled, focused.
     constexpr int kCell = 8;
     constexpr double kRadius = 2;
@@ -270,19 +312,17 @@ Canvas DrawList() {
         case kSelected:
             DrawControl(canvas, cell, kRadius, {kAccentDark, kFocus, kAccent, 0.0, false, {}}, cell, kOnFace);
             break;
-        case kDisabled:
-            canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace);
-            break;
+        case kDisabled: canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace); break;
         case kFocused:
             DrawControl(canvas, cell, kRadius, {kAccent, kAccentPale, kAccentPale, 0.0, false, {}}, cell, kOnFace);
             break;
-        default:
-            break;
+        default: break;
         }
     });
 }
 
-Canvas DrawMenuBack() {
+Canvas DrawMenuBack()
+{
     constexpr int kSize = 16;
     Canvas canvas(kSize, kSize);
     const Box all{0, 0, kSize, kSize};
@@ -292,7 +332,8 @@ Canvas DrawMenuBack() {
     return canvas;
 }
 
-Canvas DrawMenuButton() {
+Canvas DrawMenuButton()
+{
     // Rows: bar item, bar item open.
     constexpr int kWidth = 24;
     constexpr int kHeight = 18;
@@ -302,7 +343,8 @@ Canvas DrawMenuButton() {
     return canvas;
 }
 
-Canvas DrawMenuItem() {
+Canvas DrawMenuItem()
+{
     // Rows: item, item selected, separator, submenu, submenu selected,
     // checked, checked selected. Marks sit in the fixed corner columns.
     constexpr int kWidth = 48;
@@ -332,7 +374,8 @@ Canvas DrawMenuItem() {
     return canvas;
 }
 
-Canvas DrawTabButton() {
+Canvas DrawTabButton()
+{
     // The current tab (selected) is taller and has the panel's colour.
     constexpr int kSize = 24;
     return StateColumn(kSize, kSize, [](Canvas& canvas, Box cell, State state) {
@@ -348,21 +391,19 @@ Canvas DrawTabButton() {
 
 // ---- sliders, bars, scrollers ----------------------------------------------
 
-Look GrooveLook(State state) {
+Look GrooveLook(State state)
+{
     switch (state) {
-    case kSelected:
-        return {kAccentDark, {40, 128, 146}, {70, 166, 184}, 0.0, false, {}};
-    case kDisabled:
-        return {{200, 207, 214}, {226, 230, 234}, {234, 238, 242}, 0.0, false, {}};
-    case kFocused:
-        return {kAccent, {164, 210, 220}, {214, 236, 240}, 0.0, false, {}};
-    default:
-        return {kOutline, {194, 204, 214}, {228, 234, 240}, 0.0, false, {}};
+    case kSelected: return {kAccentDark, {40, 128, 146}, {70, 166, 184}, 0.0, false, {}};
+    case kDisabled: return {{200, 207, 214}, {226, 230, 234}, {234, 238, 242}, 0.0, false, {}};
+    case kFocused: return {kAccent, {164, 210, 220}, {214, 236, 240}, 0.0, false, {}};
+    default: return {kOutline, {194, 204, 214}, {228, 234, 240}, 0.0, false, {}};
     }
 }
 
 // Slider tracks are drawn opaque: the cell is the panel with a groove in it.
-Canvas DrawHSliderBack() {
+Canvas DrawHSliderBack()
+{
     constexpr int kWidth = 24;
     constexpr int kHeight = 22;
     constexpr int kGroove = 6;
@@ -373,20 +414,22 @@ Canvas DrawHSliderBack() {
     });
 }
 
-Canvas DrawVSliderBack() {
+Canvas DrawVSliderBack()
+{
     constexpr int kWidth = 22;
     constexpr int kHeight = 24;
     constexpr int kGroove = 6;
     return StateColumn(kWidth, kHeight, [](Canvas& canvas, Box cell, State state) {
         canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace);
         const double left = cell.x0 + (kWidth - kGroove) / 2;
-        DrawControl(canvas, {left, cell.y0, left + kGroove, cell.y1}, kFieldRadius, GrooveLook(state), cell,
-                    kOnFace, Gradient::kAcross);
+        DrawControl(canvas, {left, cell.y0, left + kGroove, cell.y1}, kFieldRadius, GrooveLook(state), cell, kOnFace,
+                    Gradient::kAcross);
     });
 }
 
 // Ridges across the middle of a grip: a dark line with a light one beside it.
-void PaintRidges(Canvas& canvas, Box knob, State state, bool upright) {
+void PaintRidges(Canvas& canvas, Box knob, State state, bool upright)
+{
     constexpr int kRidges = 3;
     constexpr int kRidgeLength = 7;
     const double dark = state == kSelected ? 0.3 : 0.28;
@@ -405,7 +448,8 @@ void PaintRidges(Canvas& canvas, Box knob, State state, bool upright) {
     }
 }
 
-Canvas DrawGrip(int width, int height, bool upright) {
+Canvas DrawGrip(int width, int height, bool upright)
+{
     return StateColumn(width, height, [upright](Canvas& canvas, Box cell, State state) {
         const Box knob{cell.x0 + 1, cell.y0 + 1, cell.x1 - 1, cell.y1 - 1};
         if (state != kDisabled) DrawShadow(canvas, knob, kButtonRadius, 0, 1, kShadowStrength, cell, kOnFace);
@@ -414,20 +458,29 @@ Canvas DrawGrip(int width, int height, bool upright) {
     });
 }
 
-Canvas DrawHSliderGrip() { return DrawGrip(15, 22, true); }
-Canvas DrawVSliderGrip() { return DrawGrip(22, 15, false); }
+Canvas DrawHSliderGrip()
+{
+    return DrawGrip(15, 22, true);
+}
+Canvas DrawVSliderGrip()
+{
+    return DrawGrip(22, 15, false);
+}
 
 // Progress bars: the empty trough, then the filled bar.
-void PaintTrough(Canvas& canvas, Box cell, Gradient gradient) {
+void PaintTrough(Canvas& canvas, Box cell, Gradient gradient)
+{
     DrawControl(canvas, cell, kButtonRadius, {kOutline, {206, 214, 222}, {234, 238, 242}, 0.0, false, {}}, cell,
                 kOnFace, gradient);
 }
 
-void PaintBar(Canvas& canvas, Box cell, Gradient gradient) {
+void PaintBar(Canvas& canvas, Box cell, Gradient gradient)
+{
     DrawControl(canvas, cell, kButtonRadius, AccentLook(kNormal), cell, kOnFace, gradient);
 }
 
-Canvas DrawProgressH() {
+Canvas DrawProgressH()
+{
     constexpr int kWidth = 16;
     constexpr int kHeight = 18;
     Canvas canvas(kWidth, kHeight * 2);
@@ -436,7 +489,8 @@ Canvas DrawProgressH() {
     return canvas;
 }
 
-Canvas DrawProgressV() {
+Canvas DrawProgressV()
+{
     constexpr int kWidth = 18;
     constexpr int kHeight = 16;
     Canvas canvas(kWidth * 2, kHeight);
@@ -445,7 +499,8 @@ Canvas DrawProgressV() {
     return canvas;
 }
 
-Canvas DrawScrollArrows() {
+Canvas DrawScrollArrows()
+{
     // Columns are the states; rows hold left, right, (spare), up, down,
     // (spare) buttons; the spare rows carry a small down arrow in column 2.
     constexpr int kCell = 16;
@@ -469,20 +524,21 @@ Canvas DrawScrollArrows() {
             }
             PaintPushFace(canvas, cell, state, kFieldRadius);
             const double sink = state == kSelected ? 1 : 0;
-            Fill(canvas, ArrowGlyph(cx, cy + sink - 0.5, 7, directions[row]), Solid(GlyphColor(state)), cell,
-                 kOnFace);
+            Fill(canvas, ArrowGlyph(cx, cy + sink - 0.5, 7, directions[row]), Solid(GlyphColor(state)), cell, kOnFace);
         }
     }
     return canvas;
 }
 
-Rgb TroughColor(State state) {
+Rgb TroughColor(State state)
+{
     if (state == kDisabled) return {238, 241, 244};
     if (state == kFocused) return kAccentPale;
     return {222, 228, 234};
 }
 
-Canvas DrawScrollBack(bool horizontal) {
+Canvas DrawScrollBack(bool horizontal)
+{
     constexpr int kLong = 18;
     constexpr int kShort = 16;
     const int width = horizontal ? kLong : kShort;
@@ -498,10 +554,17 @@ Canvas DrawScrollBack(bool horizontal) {
     });
 }
 
-Canvas DrawScrollHBack() { return DrawScrollBack(true); }
-Canvas DrawScrollVBack() { return DrawScrollBack(false); }
+Canvas DrawScrollHBack()
+{
+    return DrawScrollBack(true);
+}
+Canvas DrawScrollVBack()
+{
+    return DrawScrollBack(false);
+}
 
-Canvas DrawScrollGrip(bool horizontal) {
+Canvas DrawScrollGrip(bool horizontal)
+{
     // Scroll grips are tiled in thirds of their 18-pixel cells.
     constexpr int kCell = 18;
     return StateColumn(kCell, kCell, [horizontal](Canvas& canvas, Box cell, State state) {
@@ -511,11 +574,18 @@ Canvas DrawScrollGrip(bool horizontal) {
     });
 }
 
-Canvas DrawScrollHGrip() { return DrawScrollGrip(true); }
-Canvas DrawScrollVGrip() { return DrawScrollGrip(false); }
+Canvas DrawScrollHGrip()
+{
+    return DrawScrollGrip(true);
+}
+Canvas DrawScrollVGrip()
+{
+    return DrawScrollGrip(false);
+}
 
 // Separators fade in and out at their ends.
-Canvas DrawSeparator(bool horizontal) {
+Canvas DrawSeparator(bool horizontal)
+{
     constexpr int kLength = 16;
     constexpr double kFade = 6;
     Canvas canvas(horizontal ? kLength : 2, horizontal ? 2 : kLength);
@@ -529,12 +599,19 @@ Canvas DrawSeparator(bool horizontal) {
     return canvas;
 }
 
-Canvas DrawSeparatorH() { return DrawSeparator(true); }
-Canvas DrawSeparatorV() { return DrawSeparator(false); }
+Canvas DrawSeparatorH()
+{
+    return DrawSeparator(true);
+}
+Canvas DrawSeparatorV()
+{
+    return DrawSeparator(false);
+}
 
 }  // namespace
 
-const std::vector<Element>& SkinElements() {
+const std::vector<Element>& SkinElements()
+{
     static const std::vector<Element> elements = {
         {"BOX", DrawBox},
         {"BOX_SHADDOW", DrawBoxShadow},

@@ -20,12 +20,14 @@ namespace {
 constexpr int kArtDepth = 24;
 constexpr const char* kHotSpotFile = "MOUSE_XY";
 
-bool Fail(const std::string& message) {
+bool Fail(const std::string& message)
+{
     std::fprintf(stderr, "skinart: %s\n", message.c_str());
     return false;
 }
 
-bool WriteElements(const std::string& directory) {
+bool WriteElements(const std::string& directory)
+{
     const auto& elements = skinart::SkinElements();
     if (elements.size() != SKIN_BITMAP_COUNT) return Fail("the element list does not match the skin's elements");
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -43,7 +45,8 @@ bool WriteElements(const std::string& directory) {
     return true;
 }
 
-bool WriteCursors(const std::string& directory) {
+bool WriteCursors(const std::string& directory)
+{
     const auto& cursors = skinart::SkinCursors();
     for (const skinart::Cursor& cursor : cursors) {
         const skinart::Canvas picture = cursor.draw();
@@ -62,7 +65,8 @@ bool WriteCursors(const std::string& directory) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: skinart <element directory> <cursor directory>\n");
         return 2;

@@ -11,16 +11,26 @@ constexpr int kSamplesPerAxis = 4;
 constexpr int kSamples = kSamplesPerAxis * kSamplesPerAxis;
 constexpr int kDepth = 24;
 
-int Channel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+int Channel(double v)
+{
+    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+}
 
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 
-double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+double Clamp01(double t)
+{
+    return std::clamp(t, 0.0, 1.0);
+}
 
 // Fraction of the pixel (x, y) that lies inside the shape.
 }  // namespace
 
-double Coverage(const Shape& shape, int x, int y) {
+double Coverage(const Shape& shape, int x, int y)
+{
     int inside = 0;
     for (int j = 0; j < kSamplesPerAxis; ++j) {
         for (int i = 0; i < kSamplesPerAxis; ++i) {
@@ -32,28 +42,39 @@ double Coverage(const Shape& shape, int x, int y) {
     return static_cast<double>(inside) / kSamples;
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) {
+Rgb Mix(Rgb a, Rgb b, double t)
+{
     return {Channel(Lerp(a.r, b.r, t)), Channel(Lerp(a.g, b.g, t)), Channel(Lerp(a.b, b.b, t))};
 }
 
-Rgb Lighter(Rgb c, double t) { return Mix(c, {255, 255, 255}, t); }
-Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
+Rgb Lighter(Rgb c, double t)
+{
+    return Mix(c, {255, 255, 255}, t);
+}
+Rgb Darker(Rgb c, double t)
+{
+    return Mix(c, {0, 0, 0}, t);
+}
 
-Paint Solid(Rgb c) {
+Paint Solid(Rgb c)
+{
     return [c](double, double) { return c; };
 }
 
-Paint VerticalGradient(double y0, double y1, Rgb top, Rgb bottom) {
+Paint VerticalGradient(double y0, double y1, Rgb top, Rgb bottom)
+{
     const double span = std::max(1.0, y1 - y0 - 1);
     return [=](double, double y) { return Mix(top, bottom, Clamp01((std::floor(y) - y0) / span)); };
 }
 
-Paint HorizontalGradient(double x0, double x1, Rgb left, Rgb right) {
+Paint HorizontalGradient(double x0, double x1, Rgb left, Rgb right)
+{
     const double span = std::max(1.0, x1 - x0 - 1);
     return [=](double x, double) { return Mix(left, right, Clamp01((std::floor(x) - x0) / span)); };
 }
 
-Shape RoundRect(Box box, double radius) {
+Shape RoundRect(Box box, double radius)
+{
     return [box, radius](double x, double y) {
         if (x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1) return false;
         // Distance from the nearest corner centre, for points in a corner square.
@@ -65,11 +86,13 @@ Shape RoundRect(Box box, double radius) {
     };
 }
 
-Shape Circle(double cx, double cy, double radius) {
+Shape Circle(double cx, double cy, double radius)
+{
     return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
 }
 
-Shape Stroke(double x0, double y0, double x1, double y1, double halfWidth) {
+Shape Stroke(double x0, double y0, double x1, double y1, double halfWidth)
+{
     return [=](double x, double y) {
         const double vx = x1 - x0;
         const double vy = y1 - y0;
@@ -81,7 +104,8 @@ Shape Stroke(double x0, double y0, double x1, double y1, double halfWidth) {
     };
 }
 
-Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy) {
+Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy)
+{
     return [=](double x, double y) {
         const auto side = [&](double px, double py, double qx, double qy) {
             return (qx - px) * (y - py) - (qy - py) * (x - px);
@@ -95,7 +119,8 @@ Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy)
     };
 }
 
-Shape Polygon(std::vector<Point> corners) {
+Shape Polygon(std::vector<Point> corners)
+{
     return [corners = std::move(corners)](double x, double y) {
         bool inside = false;
         const size_t n = corners.size();
@@ -109,7 +134,8 @@ Shape Polygon(std::vector<Point> corners) {
     };
 }
 
-Shape Grow(Shape shape, double distance) {
+Shape Grow(Shape shape, double distance)
+{
     constexpr int kDirections = 16;
     constexpr double kPi = 3.14159265358979323846;
     return [shape = std::move(shape), distance](double x, double y) {
@@ -122,62 +148,86 @@ Shape Grow(Shape shape, double distance) {
     };
 }
 
-Shape Outline(Box box, double radius, double width) {
+Shape Outline(Box box, double radius, double width)
+{
     return Minus(RoundRect(box, radius), RoundRect(box.Inset(width), std::max(0.0, radius - width)));
 }
 
-Shape Union(Shape a, Shape b) {
+Shape Union(Shape a, Shape b)
+{
     return [a, b](double x, double y) { return a(x, y) || b(x, y); };
 }
 
-Shape Minus(Shape a, Shape b) {
+Shape Minus(Shape a, Shape b)
+{
     return [a, b](double x, double y) { return a(x, y) && !b(x, y); };
 }
 
-Canvas::Canvas(int width, int height) : bitmap_(create_bitmap_ex(kDepth, width, height)) {
+Canvas::Canvas(int width, int height) : bitmap_(create_bitmap_ex(kDepth, width, height))
+{
     if (bitmap_) clear_to_color(bitmap_, makecol_depth(kDepth, kTransparent.r, kTransparent.g, kTransparent.b));
 }
 
-Canvas::~Canvas() {
+Canvas::~Canvas()
+{
     if (bitmap_) destroy_bitmap(bitmap_);
 }
 
-Canvas::Canvas(Canvas&& other) noexcept : bitmap_(other.bitmap_) { other.bitmap_ = nullptr; }
+Canvas::Canvas(Canvas&& other) noexcept : bitmap_(other.bitmap_)
+{
+    other.bitmap_ = nullptr;
+}
 
-int Canvas::Width() const { return bitmap_ ? bitmap_->w : 0; }
-int Canvas::Height() const { return bitmap_ ? bitmap_->h : 0; }
+int Canvas::Width() const
+{
+    return bitmap_ ? bitmap_->w : 0;
+}
+int Canvas::Height() const
+{
+    return bitmap_ ? bitmap_->h : 0;
+}
 
-Rgb Canvas::At(int x, int y) const {
+Rgb Canvas::At(int x, int y) const
+{
     const int pixel = getpixel(bitmap_, x, y);
     return {getr_depth(kDepth, pixel), getg_depth(kDepth, pixel), getb_depth(kDepth, pixel)};
 }
 
-bool Canvas::IsTransparent(int x, int y) const {
+bool Canvas::IsTransparent(int x, int y) const
+{
     const Rgb c = At(x, y);
     return c.r == kTransparent.r && c.g == kTransparent.g && c.b == kTransparent.b;
 }
 
-void Canvas::Put(int x, int y, Rgb c) { putpixel(bitmap_, x, y, makecol_depth(kDepth, c.r, c.g, c.b)); }
+void Canvas::Put(int x, int y, Rgb c)
+{
+    putpixel(bitmap_, x, y, makecol_depth(kDepth, c.r, c.g, c.b));
+}
 
-void Canvas::Cover(int x, int y, Rgb c, double a, Rgb matte) {
+void Canvas::Cover(int x, int y, Rgb c, double a, Rgb matte)
+{
     if (x < 0 || y < 0 || x >= Width() || y >= Height() || a <= 0) return;
     const Rgb under = IsTransparent(x, y) ? matte : At(x, y);
     Put(x, y, Mix(under, c, std::min(a, 1.0)));
 }
 
-void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c) {
+void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c)
+{
     rectfill(bitmap_, x0, y0, x1, y1, makecol_depth(kDepth, c.r, c.g, c.b));
 }
 
-void Canvas::CopyFrom(const Canvas& source, int sx, int sy, int dx, int dy, int w, int h) {
+void Canvas::CopyFrom(const Canvas& source, int sx, int sy, int dx, int dy, int w, int h)
+{
     blit(source.bitmap_, bitmap_, sx, sy, dx, dy, w, h);
 }
 
-bool Canvas::Save(const std::string& path) const {
+bool Canvas::Save(const std::string& path) const
+{
     return bitmap_ && save_bitmap(path.c_str(), bitmap_, nullptr) == 0;
 }
 
-void Tint(Canvas& canvas, const Shape& shape, const Paint& paint, double alpha, Box clip, const Paint& matte) {
+void Tint(Canvas& canvas, const Shape& shape, const Paint& paint, double alpha, Box clip, const Paint& matte)
+{
     const int x0 = std::max(0, static_cast<int>(std::floor(clip.x0)));
     const int y0 = std::max(0, static_cast<int>(std::floor(clip.y0)));
     const int x1 = std::min(canvas.Width(), static_cast<int>(std::ceil(clip.x1)));
@@ -193,11 +243,13 @@ void Tint(Canvas& canvas, const Shape& shape, const Paint& paint, double alpha, 
     }
 }
 
-void Fill(Canvas& canvas, const Shape& shape, const Paint& paint, Box clip, const Paint& matte) {
+void Fill(Canvas& canvas, const Shape& shape, const Paint& paint, Box clip, const Paint& matte)
+{
     Tint(canvas, shape, paint, 1.0, clip, matte);
 }
 
-void Fill(Canvas& canvas, const Shape& shape, const Paint& paint, Box clip, Rgb matte) {
+void Fill(Canvas& canvas, const Shape& shape, const Paint& paint, Box clip, Rgb matte)
+{
     Fill(canvas, shape, paint, clip, Solid(matte));
 }
 

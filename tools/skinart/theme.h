@@ -11,16 +11,16 @@ namespace theme {
 
 // The skin's named colours; the [COLORS] section of the description file
 // uses the same values.
-constexpr Rgb kFace{228, 233, 238};       // panels, window client
-constexpr Rgb kBack{52, 66, 80};          // wallpaper behind everything
-constexpr Rgb kText{28, 38, 48};          // fontface
-constexpr Rgb kLight{255, 255, 255};      // shad1
-constexpr Rgb kShadow{120, 136, 152};     // shad2
-constexpr Rgb kDimText{150, 160, 172};    // disable
-constexpr Rgb kAccent{38, 140, 158};      // select
-constexpr Rgb kDeselect{244, 247, 250};   // deselect
-constexpr Rgb kFocus{64, 170, 190};       // focus
-constexpr Rgb kField{252, 253, 254};      // sunken
+constexpr Rgb kFace{228, 233, 238};      // panels, window client
+constexpr Rgb kBack{52, 66, 80};         // wallpaper behind everything
+constexpr Rgb kText{28, 38, 48};         // fontface
+constexpr Rgb kLight{255, 255, 255};     // shad1
+constexpr Rgb kShadow{120, 136, 152};    // shad2
+constexpr Rgb kDimText{150, 160, 172};   // disable
+constexpr Rgb kAccent{38, 140, 158};     // select
+constexpr Rgb kDeselect{244, 247, 250};  // deselect
+constexpr Rgb kFocus{64, 170, 190};      // focus
+constexpr Rgb kField{252, 253, 254};     // sunken
 
 // Shades that only the pictures use.
 constexpr Rgb kBlack{0, 0, 0};
@@ -36,10 +36,10 @@ enum State { kNormal, kSelected, kDisabled, kFocused, kStateCount };
 // The colours of one rounded control in one state.
 struct Look {
     Rgb outline;
-    Rgb top;             // gradient of the face
+    Rgb top;  // gradient of the face
     Rgb bottom;
-    double highlight;    // strength of the white line under the top edge, 0 = none
-    bool ring;           // a second, lighter ring inside the outline (focus)
+    double highlight;  // strength of the white line under the top edge, 0 = none
+    bool ring;         // a second, lighter ring inside the outline (focus)
     Rgb ringColor;
 };
 

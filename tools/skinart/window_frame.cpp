@@ -16,19 +16,26 @@ constexpr int kBorderRight = 5;
 constexpr int kBorderTop = 4;
 constexpr int kBorderBottom = 5;
 constexpr int kGrip = kTitleHeight - kBorderTop;
-constexpr int kWindowSize = 72;    // also the height of WINLEFT and WINRIGHT
-constexpr int kStripWidth = 32;    // width of the horizontal pieces
-constexpr int kStripLeft = 20;     // where they are cut: far from the corners
+constexpr int kWindowSize = 72;  // also the height of WINLEFT and WINRIGHT
+constexpr int kStripWidth = 32;  // width of the horizontal pieces
+constexpr int kStripLeft = 20;   // where they are cut: far from the corners
 constexpr double kTopRadius = 5;
 constexpr double kBottomRadius = 4;
 constexpr double kTitleShine = 0.35;
 constexpr int kCells = 2;
 
-Rgb FrameColor(bool active) { return active ? Rgb{30, 116, 136} : Rgb{160, 171, 182}; }
-Rgb FrameOutline(bool active) { return active ? kAccentDark : Rgb{116, 128, 142}; }
+Rgb FrameColor(bool active)
+{
+    return active ? Rgb{30, 116, 136} : Rgb{160, 171, 182};
+}
+Rgb FrameOutline(bool active)
+{
+    return active ? kAccentDark : Rgb{116, 128, 142};
+}
 
 // Rounder at the top than at the bottom, like most windows.
-Shape WindowShape(Box box, double inset) {
+Shape WindowShape(Box box, double inset)
+{
     const Box b = box.Inset(inset);
     const Shape top = RoundRect(b, kTopRadius - inset);
     const Shape bottom = RoundRect(b, kBottomRadius - inset);
@@ -36,7 +43,8 @@ Shape WindowShape(Box box, double inset) {
     return [=](double x, double y) { return y < middle ? top(x, y) : bottom(x, y); };
 }
 
-Canvas DrawWindow(bool active) {
+Canvas DrawWindow(bool active)
+{
     Canvas canvas(kWindowSize, kWindowSize);
     const Box all{0, 0, kWindowSize, kWindowSize};
     const Paint title = TitlePaint(active, kTitleHeight);
@@ -58,7 +66,8 @@ Canvas DrawWindow(bool active) {
 }
 
 // Two cells stacked (rows) or side by side (columns), cut from both windows.
-Canvas CutRows(int y, int height) {
+Canvas CutRows(int y, int height)
+{
     Canvas piece(kStripWidth, height * kCells);
     for (int cell = 0; cell < kCells; ++cell) {
         const Canvas window = DrawWindow(cell == 0);
@@ -67,7 +76,8 @@ Canvas CutRows(int y, int height) {
     return piece;
 }
 
-Canvas CutColumns(int x, int width) {
+Canvas CutColumns(int x, int width)
+{
     Canvas piece(width * kCells, kWindowSize);
     for (int cell = 0; cell < kCells; ++cell) {
         const Canvas window = DrawWindow(cell == 0);
@@ -78,14 +88,30 @@ Canvas CutColumns(int x, int width) {
 
 }  // namespace
 
-Canvas DrawWinTop() { return CutRows(0, kBorderTop); }
-Canvas DrawWinGrip() { return CutRows(kBorderTop, kGrip); }
-Canvas DrawWinBottom() { return CutRows(kWindowSize - kBorderBottom, kBorderBottom); }
-Canvas DrawWinLeft() { return CutColumns(0, kBorderLeft); }
-Canvas DrawWinRight() { return CutColumns(kWindowSize - kBorderRight, kBorderRight); }
+Canvas DrawWinTop()
+{
+    return CutRows(0, kBorderTop);
+}
+Canvas DrawWinGrip()
+{
+    return CutRows(kBorderTop, kGrip);
+}
+Canvas DrawWinBottom()
+{
+    return CutRows(kWindowSize - kBorderBottom, kBorderBottom);
+}
+Canvas DrawWinLeft()
+{
+    return CutColumns(0, kBorderLeft);
+}
+Canvas DrawWinRight()
+{
+    return CutColumns(kWindowSize - kBorderRight, kBorderRight);
+}
 
 // The title text sits straight on the title bar: the plate behind it is clear.
-Canvas DrawWinText() {
+Canvas DrawWinText()
+{
     constexpr int kPlateWidth = 12;
     return Canvas(kPlateWidth, kTitleHeight * kCells);
 }
