@@ -5,7 +5,7 @@ BENCHDIR ?= build-bench
 JOBS     ?= $(shell nproc)
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: all setup build run test test-sanitize bench clean
+.PHONY: all setup build run test test-sanitize bench clean format format-check
 
 all: build
 
@@ -43,3 +43,13 @@ bench: setup $(BENCHDIR)/CMakeCache.txt
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR)
+
+# House style: `make format` rewrites our sources, `make format-check` fails
+# on any difference (CI runs it).
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(FORMAT_SOURCES)
+
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
