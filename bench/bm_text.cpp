@@ -1,5 +1,5 @@
-// Text output: an anti-aliased TrueType caption against the same caption in
-// Allegro's built-in font, both into a 16-bit memory bitmap.
+// Text output: a TrueType caption anti-aliased and plain against the same
+// caption in Allegro's built-in font, all into a 16-bit memory bitmap.
 #include "fontlib/alfont.h"
 
 #include <allegro.h>
@@ -24,7 +24,11 @@ BitmapPtr CaptionBitmap()
     return bmp;
 }
 
-void BM_TextTrueTypeAA(benchmark::State& state)
+using Textout = void (*)(BITMAP*, ALFONT_FONT*, const char*, int, int, int, int);
+
+// The caption drawn over and over with one of the library's output forms;
+// after the first pass every glyph comes from the cache.
+void DrawTrueTypeCaption(benchmark::State& state, Textout textout)
 {
     if (alfont_init() != ALFONT_OK) {
         state.SkipWithError("font library did not start");
@@ -39,13 +43,24 @@ void BM_TextTrueTypeAA(benchmark::State& state)
     BitmapPtr bmp = CaptionBitmap();
     const int ink = makecol16(0, 0, 0);
     for (auto _ : state) {
-        alfont_textout_aa_ex(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
+        textout(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
         benchmark::ClobberMemory();
     }
     face.reset();
     alfont_exit();
 }
+
+void BM_TextTrueTypeAA(benchmark::State& state)
+{
+    DrawTrueTypeCaption(state, alfont_textout_aa_ex);
+}
 BENCHMARK(BM_TextTrueTypeAA);
+
+void BM_TextTrueTypePlain(benchmark::State& state)
+{
+    DrawTrueTypeCaption(state, alfont_textout_ex);
+}
+BENCHMARK(BM_TextTrueTypePlain);
 
 void BM_TextBuiltinFont(benchmark::State& state)
 {
