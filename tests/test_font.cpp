@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -314,6 +316,107 @@ TEST(FontLibrary, BitmapFaceHasFixedSizes)
     for (int x = 1; x <= 5; ++x) EXPECT_EQ(white, getpixel(bmp.get(), x, 4));
     alfont_textout_ex(bmp.get(), face.get(), "z", 10, 1, white, -1);
     EXPECT_EQ(white, getpixel(bmp.get(), 10, 1)) << "a character the face lacks shows its box";
+}
+
+// ---- Real faces from Debian's font packages (the setup script installs them) ----
+
+const char* const kFreeMono = "/usr/share/fonts/truetype/freefont/FreeMono.ttf";
+const char* const kFreeMonoOblique = "/usr/share/fonts/truetype/freefont/FreeMonoOblique.ttf";
+const char* const kDejaVuExtraLight = "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf";
+const char* const kNimbusMono = "/usr/share/fonts/type1/urw-base35/NimbusMonoPS-Regular.t1";
+const char* const kDingbats = "/usr/share/fonts/type1/urw-base35/D050000L.t1";
+const char* const kSymbols = "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1";
+
+bool Readable(const char* path)
+{
+    return exists(path) != 0;
+}
+
+// Where a line drawn white on black left ink: the pixels whose green is
+// above a threshold, and the columns they span.
+struct InkSpread {
+    int pixels = 0;
+    int left = INT_MAX;
+    int right = INT_MIN;
+};
+
+InkSpread InkAbove(BITMAP* bmp, int threshold)
+{
+    InkSpread ink;
+    for (int y = 0; y < bmp->h; ++y) {
+        for (int x = 0; x < bmp->w; ++x) {
+            if (getg32(getpixel(bmp, x, y)) <= threshold) continue;
+            ++ink.pixels;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+// Plain output keeps the strokes that anti-aliased output shows: at least a
+// third as many pixels as the anti-aliased ones covered over a quarter, laid
+// out over the same columns (the text's measured length holds for both).
+TEST(FontFaces, PlainOutputKeepsThinStrokes)
+{
+    const struct {
+        const char* path;
+        int size;
+    } cases[] = {
+        {kFreeMono, 8},          {kFreeMono, 11},   {kFreeMonoOblique, 11}, {kDejaVuExtraLight, 11},
+        {kDejaVuExtraLight, 16}, {kNimbusMono, 10}, {kDejaVu, 9},
+    };
+    for (const auto& c : cases) {
+        if (!Readable(c.path)) GTEST_SKIP() << c.path << " is missing: run scripts/setup.sh";
+    }
+    const char* const line = "Quick brown fox, 0123 & {jigsaw} ~ |W|";
+    constexpr int kQuarterCoverage = 64;
+    constexpr int kMargin = 8;
+    const int white = makecol32(255, 255, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.size));
+        FacePtr face = LoadFace(c.path);
+        ASSERT_TRUE(face);
+        ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), c.size));
+        const int length = alfont_text_length(face.get(), line);
+        const int w = length + 2 * kMargin;
+        const int h = alfont_text_height(face.get()) + 2 * kMargin;
+        BitmapPtr plain = MakeBitmap(32, w, h, 0);
+        BitmapPtr blended = MakeBitmap(32, w, h, 0);
+        alfont_textout_ex(plain.get(), face.get(), line, kMargin, kMargin, white, -1);
+        alfont_textout_aa_ex(blended.get(), face.get(), line, kMargin, kMargin, white, -1);
+
+        const InkSpread set = InkAbove(plain.get(), 0);
+        const InkSpread covered = InkAbove(blended.get(), kQuarterCoverage);
+        EXPECT_GE(3 * set.pixels, covered.pixels) << set.pixels << " plain against " << covered.pixels;
+        EXPECT_LE(std::abs(set.left - covered.left), 2);
+        EXPECT_LE(std::abs(set.right - covered.right), 2);
+        EXPECT_LE(set.right, kMargin + length + 2) << "the ink ends where the measured length does";
+    }
+}
+
+// Type 1 symbol faces name their glyphs mostly after no Unicode character
+// (a dingbats face: none at all): their own encoding is what reaches them
+// from 8-bit text.
+TEST(FontFaces, SymbolFacesDrawEveryPrintableByte)
+{
+    const int white = makecol32(255, 255, 255);
+    for (const char* path : {kDingbats, kSymbols}) {
+        SCOPED_TRACE(path);
+        if (!Readable(path)) GTEST_SKIP() << path << " is missing: run scripts/setup.sh";
+        FacePtr face = LoadFace(path);
+        ASSERT_TRUE(face);
+        ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 16));
+        for (int c = 0x21; c <= 0x7E; ++c) {
+            const char text[] = {static_cast<char>(c), 0};
+            BitmapPtr plain = MakeBitmap(32, 40, 40, 0);
+            BitmapPtr blended = MakeBitmap(32, 40, 40, 0);
+            alfont_textout_ex(plain.get(), face.get(), text, 4, 4, white, -1);
+            alfont_textout_aa_ex(blended.get(), face.get(), text, 4, 4, white, -1);
+            EXPECT_GT(InkAbove(plain.get(), 0).pixels, 0) << "byte " << c;
+            EXPECT_GT(InkAbove(blended.get(), 0).pixels, 0) << "byte " << c;
+        }
+    }
 }
 
 // ---- Font ----
