@@ -1,7 +1,8 @@
 // Drawing text into Allegro bitmaps: the glyphs' coverage either decides
 // which pixels take the colour (plain output, from the monochrome images) or
-// is blended over what the bitmap holds (anti-aliased output). Rows are reached directly for memory
-// bitmaps and through Allegro's line switching for the others.
+// is blended over what the bitmap holds (anti-aliased output). Rows are
+// reached directly for memory bitmaps and through Allegro's line switching
+// for the others.
 
 #include "fontlib/face.h"
 
