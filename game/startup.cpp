@@ -2,7 +2,7 @@
 
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/text.h"
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include <allegro.h>
 

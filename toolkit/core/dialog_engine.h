@@ -2,7 +2,7 @@
 
 #include "toolkit/core/messages.h"
 #include "toolkit/core/screen_layer.h"
-#include "toolkit/widgets/timer_slots.h"
+#include "toolkit/timers/timer_slots.h"
 
 #include <allegro.h>
 

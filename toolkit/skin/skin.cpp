@@ -14,6 +14,7 @@
 // The skin's slots with their ownership, its built-in state (Reset), the
 // colour helpers and the tint. Reading a description file is in skin_load.cpp.
 
+Skin* theSkin = nullptr;
 bool focusFollowsMouse = true;
 
 const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT] = {

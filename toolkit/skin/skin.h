@@ -250,5 +250,8 @@ int ParseColor(const char* text);
 // The pixel tinted towards a colour with weight amount / 256, through HSV.
 int TintColor(int pixel, int tint, int amount);
 
+// The one skin of the program, made by InitToolkit; null before and after.
+extern Skin* theSkin;
+
 // The keyboard focus follows the mouse pointer (the skin's [Skin] focus).
 extern bool focusFollowsMouse;

@@ -7,7 +7,7 @@
 #include "game/playfield.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/error.h"
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include <allegro.h>
 

@@ -1,9 +1,10 @@
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include "fontlib/alfont.h"
 #include "toolkit/runtime/globals.h"
-#include "toolkit/runtime/settings.h"
+#include "toolkit/runtime/screen.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/startup/settings.h"
 
 #include <allegro.h>
 
@@ -13,9 +14,6 @@
 namespace {
 
 const char* const kBuiltinSkinName = "default";
-
-// The screen Allegro made, while a video bitmap stands in for it.
-BITMAP* allegroScreen = nullptr;
 
 Error SetGraphicsMode(int colorDepth, int width, int height, int gfxDriver)
 {
@@ -33,8 +31,7 @@ Error UseHardwareBitmaps(bool use, int width, int height)
     if (!use) return Error::None;
     BITMAP* video = create_video_bitmap(width, height);
     if (!video) return Error::OutOfMemory;
-    allegroScreen = screen;
-    screen = video;
+    StandInForScreen(video);
     return Error::None;
 }
 
@@ -77,15 +74,6 @@ Error InitToolkitFromSettings(const char* fileName)
     settings.Apply();
     return InitToolkit(settings.skin.c_str(), settings.colorDepth, settings.width, settings.height, settings.gfxDriver,
                        settings.hardwareBitmaps);
-}
-
-void RestoreAllegroScreen()
-{
-    if (!allegroScreen) return;
-    BITMAP* video = screen;
-    screen = allegroScreen;
-    allegroScreen = nullptr;
-    destroy_bitmap(video);
 }
 
 void ExitToolkit()

@@ -1,0 +1,24 @@
+#include "toolkit/runtime/screen.h"
+
+namespace {
+
+// The screen Allegro made, while a video bitmap stands in for it.
+BITMAP* allegroScreen = nullptr;
+
+}  // namespace
+
+void StandInForScreen(BITMAP* video)
+{
+    RestoreAllegroScreen();
+    allegroScreen = screen;
+    screen = video;
+}
+
+void RestoreAllegroScreen()
+{
+    if (!allegroScreen) return;
+    BITMAP* video = screen;
+    screen = allegroScreen;
+    allegroScreen = nullptr;
+    destroy_bitmap(video);
+}
