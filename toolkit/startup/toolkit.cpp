@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -40,9 +41,13 @@ Error StartFontLibrary()
     return alfont_init() == ALFONT_OK ? Error::None : Error::FontLibrary;
 }
 
+// theSkin owns the skin from CreateSkin to DestroySkin. It is a plain
+// pointer rather than a static owner on purpose: a process that ends without
+// ExitToolkit (the fatal path) must not destroy pictures and fonts after
+// Allegro and the font library are gone.
 void DestroySkin()
 {
-    delete theSkin;
+    const std::unique_ptr<Skin> skin(theSkin);
     theSkin = nullptr;
 }
 
@@ -51,8 +56,9 @@ void DestroySkin()
 Error CreateSkin(const char* skinPath)
 {
     DestroySkin();
-    theSkin = new (std::nothrow) Skin;
-    if (!theSkin) return Error::OutOfMemory;
+    std::unique_ptr<Skin> skin(new (std::nothrow) Skin);
+    if (!skin) return Error::OutOfMemory;
+    theSkin = skin.release();
     if (!skinPath || std::strcmp(skinPath, kBuiltinSkinName) == 0) return Error::None;
     return theSkin->Load(skinPath);
 }

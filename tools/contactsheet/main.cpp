@@ -10,6 +10,7 @@
 
 #include "fontlib/alfont.h"
 #include "toolkit/runtime/error.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
 
@@ -29,11 +30,6 @@ constexpr int kGap = 24;
 constexpr int kMaxHeight = 8000;  // room for the table; the sheet is cut to what was drawn
 constexpr int kCursorGap = 14;
 constexpr int kCursorStrip = 34;
-
-struct BitmapDeleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 int Fail(const char* message)
 {
