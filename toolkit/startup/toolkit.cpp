@@ -1,6 +1,7 @@
 #include "toolkit/startup/toolkit.h"
 
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/screen.h"
 #include "toolkit/skin/skin.h"
@@ -15,14 +16,6 @@
 namespace {
 
 const char* const kBuiltinSkinName = "default";
-
-Error SetGraphicsMode(int colorDepth, int width, int height, int gfxDriver)
-{
-    RestoreAllegroScreen();
-    set_color_depth(colorDepth);
-    if (set_gfx_mode(gfxDriver, width, height, 0, 0) != 0) return Error::GraphicsMode;
-    return Error::None;
-}
 
 // With hardware bitmaps the screen is replaced by a video bitmap of the
 // requested size, and dialogs make their buffers in video memory too.
@@ -67,7 +60,7 @@ Error CreateSkin(const char* skinPath)
 
 Error InitToolkit(const char* skinPath, int colorDepth, int width, int height, int gfxDriver, bool useHardwareBitmaps)
 {
-    Error result = SetGraphicsMode(colorDepth, width, height, gfxDriver);
+    Error result = SetGraphicsMode(gfxDriver, colorDepth, width, height) ? Error::None : Error::GraphicsMode;
     if (result == Error::None) result = UseHardwareBitmaps(useHardwareBitmaps, width, height);
     if (result == Error::None) result = StartFontLibrary();
     if (result == Error::None) result = CreateSkin(skinPath);
