@@ -1,11 +1,10 @@
 // Text output: a TrueType caption anti-aliased and plain against the same
 // caption in Allegro's built-in font, all into a 16-bit memory bitmap.
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -15,11 +14,9 @@ constexpr int kPixelSize = 11;
 constexpr int kWidth = 200;
 constexpr int kHeight = 40;
 
-using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
-
 BitmapPtr CaptionBitmap()
 {
-    BitmapPtr bmp(create_bitmap_ex(16, kWidth, kHeight), destroy_bitmap);
+    BitmapPtr bmp(create_bitmap_ex(16, kWidth, kHeight));
     clear_to_color(bmp.get(), makecol16(212, 208, 200));
     return bmp;
 }
@@ -34,7 +31,7 @@ void DrawTrueTypeCaption(benchmark::State& state, Textout textout)
         state.SkipWithError("font library did not start");
         return;
     }
-    std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)> face(alfont_load_font(kDejaVu), alfont_destroy_font);
+    FacePtr face(alfont_load_font(kDejaVu));
     if (!face) {
         state.SkipWithError("DejaVuSans.ttf did not load");
         return;

@@ -2,6 +2,7 @@
 // and the Font slot object over it and Allegro's own fonts.
 #include "fontlib/alfont.h"
 #include "support/allegro_env.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/font.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,16 @@ public:
 };
 [[maybe_unused]] auto* const fontEnvironment = ::testing::AddGlobalTestEnvironment(new FontLibraryEnvironment);
 
-using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
-using FacePtr = std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)>;
-
 BitmapPtr MakeBitmap(int depth, int w, int h, int fill)
 {
-    BitmapPtr bmp(create_bitmap_ex(depth, w, h), destroy_bitmap);
+    BitmapPtr bmp(create_bitmap_ex(depth, w, h));
     if (bmp) clear_to_color(bmp.get(), fill);
     return bmp;
 }
 
 FacePtr LoadFace(const std::string& path)
 {
-    return FacePtr(alfont_load_font(path.c_str()), alfont_destroy_font);
+    return FacePtr(alfont_load_font(path.c_str()));
 }
 
 std::set<int> ColorsIn(BITMAP* bmp)
@@ -266,7 +264,7 @@ TEST(FontLibrary, NothingIsWrittenOutsideTheClip)
 
     // A sub-bitmap with clipping off: its parent's pixels around it stay.
     BitmapPtr parent = MakeBitmap(32, 100, 60, sentinel);
-    BitmapPtr child(create_sub_bitmap(parent.get(), 30, 20, 40, 20), destroy_bitmap);
+    BitmapPtr child(create_sub_bitmap(parent.get(), 30, 20, 40, 20));
     clear_to_color(child.get(), inside);
     set_clip_state(child.get(), FALSE);
     for (const auto& p : positions) {
@@ -437,7 +435,7 @@ protected:
     std::string WriteImageFont(const std::string& name) const
     {
         constexpr int kGlyphs = 95, kW = 5, kH = 9;
-        BitmapPtr image(create_bitmap_ex(8, 1 + kGlyphs * (kW + 1), kH + 2), destroy_bitmap);
+        BitmapPtr image(create_bitmap_ex(8, 1 + kGlyphs * (kW + 1), kH + 2));
         clear_to_color(image.get(), 255);
         for (int i = 0; i < kGlyphs; ++i) {
             const int x = 1 + i * (kW + 1);

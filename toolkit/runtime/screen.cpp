@@ -1,5 +1,7 @@
 #include "toolkit/runtime/screen.h"
 
+#include "toolkit/runtime/ownership.h"
+
 namespace {
 
 // The screen Allegro made, while a video bitmap stands in for it.
@@ -17,8 +19,7 @@ void StandInForScreen(BITMAP* video)
 void RestoreAllegroScreen()
 {
     if (!allegroScreen) return;
-    BITMAP* video = screen;
+    const BitmapPtr video(screen);
     screen = allegroScreen;
     allegroScreen = nullptr;
-    destroy_bitmap(video);
 }
