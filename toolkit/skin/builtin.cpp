@@ -1,12 +1,8 @@
 #include "toolkit/skin/builtin.h"
 
 #include "toolkit/skin/draw.h"
-#include "toolkit/skin/skin.h"
 
 #include <allegro.h>
-
-// The built-in look: every skin element drawn from the skin's colours with
-// plain bevels, in the cell layout the controls expect of any skin.
 
 namespace {
 
@@ -18,10 +14,10 @@ struct Palette {
     int black, transparent;
 };
 
-Palette PaletteOf(const Skin& skin)
+Palette PaletteOf(const BuiltinColors& c)
 {
-    return {skin.face,     skin.fontface, skin.shad1,  skin.shad2, skin.disable,     skin.select,
-            skin.deselect, skin.focus,    skin.sunken, skin.back,  makecol(0, 0, 0), TransparentColor()};
+    return {c.face,     c.fontface, c.shad1,  c.shad2, c.disable,        c.select,
+            c.deselect, c.focus,    c.sunken, c.back,  makecol(0, 0, 0), TransparentColor()};
 }
 
 // Fill and bevel of a box: light/dark raised, dark/light sunken.
@@ -53,7 +49,7 @@ void StateBoxes(BITMAP* bmp, const BoxStyle (&styles)[kStates])
 }
 
 // Push buttons and slider grips: pressed when selected, focus-coloured when focused.
-void ButtonStates(BITMAP* bmp, const Palette& p)
+void PaintButtonStates(BITMAP* bmp, const Palette& p)
 {
     const BoxStyle styles[kStates] = {Raised(p, p.deselect), Sunken(p, p.select), Raised(p, p.face),
                                       Raised(p, p.focus)};
@@ -61,7 +57,7 @@ void ButtonStates(BITMAP* bmp, const Palette& p)
 }
 
 // Scroll bar grips: flat when disabled, raised in the select colour when focused.
-void ScrollGripStates(BITMAP* bmp, const Palette& p)
+void PaintScrollGrip(BITMAP* bmp, const Palette& p)
 {
     const BoxStyle styles[kStates] = {
         Raised(p, p.deselect), Sunken(p, p.select), {p.face, p.shad2, p.shad2}, Raised(p, p.select)};
@@ -119,11 +115,6 @@ void PaintBoxShadow(BITMAP* bmp, const Palette& p)
     vline(bmp, 11, 1, 11, p.black);
 }
 
-void PaintButton(BITMAP* bmp, const Palette& p)
-{
-    ButtonStates(bmp, p);
-}
-
 void PaintCheckbox(BITMAP* bmp, const Palette& p)
 {
     constexpr int kCrossSize = 6;
@@ -160,11 +151,6 @@ void PaintHsliderBack(BITMAP* bmp, const Palette& p)
     constexpr int kRow = 22;
     clear_to_color(bmp, p.face);
     for (int r = 0; r < kStates; ++r) Box(bmp, 0, 9 + r * kRow, 17, 12 + r * kRow, Sunken(p, kNoFill));
-}
-
-void PaintHsliderGrip(BITMAP* bmp, const Palette& p)
-{
-    ButtonStates(bmp, p);
 }
 
 void PaintIconExit(BITMAP* bmp, const Palette& p)
@@ -316,11 +302,6 @@ void PaintFace(BITMAP* bmp, const Palette& p)
     clear_to_color(bmp, p.face);
 }
 
-void PaintScrollGrip(BITMAP* bmp, const Palette& p)
-{
-    ScrollGripStates(bmp, p);
-}
-
 void PaintSeparatorH(BITMAP* bmp, const Palette& p)
 {
     hline(bmp, 0, 0, 11, p.shad2);
@@ -353,11 +334,6 @@ void PaintVsliderBack(BITMAP* bmp, const Palette& p)
     for (int r = 0; r < kStates; ++r) Box(bmp, 9, r * kRow, 12, r * kRow + 17, Sunken(p, kNoFill));
 }
 
-void PaintVsliderGrip(BITMAP* bmp, const Palette& p)
-{
-    ButtonStates(bmp, p);
-}
-
 void PaintWinBottom(BITMAP* bmp, const Palette& p)
 {
     TwoBoxes(bmp, p, -2, 0, 31, 7, -2, -2, 31, 3);
@@ -387,69 +363,21 @@ void PaintWinTop(BITMAP* bmp, const Palette& p)
 }
 
 struct Element {
-    SkinBitmap index;
     int width, height;
     void (*paint)(BITMAP*, const Palette&);
 };
 
-// In slot order.
-constexpr Element kElements[] = {
-    {SKIN_BOX, 12, 18, PaintBox},
-    {SKIN_BOX_SHADDOW, 12, 12, PaintBoxShadow},
-    {SKIN_BUTTON, 18, 72, PaintButton},
-    {SKIN_CHECKBOX, 26, 52, PaintCheckbox},
-    {SKIN_CLEAR_BACK, 12, 12, PaintClearBack},
-    {SKIN_HLIST_BUTTON, 18, 80, PaintHlistButton},
-    {SKIN_HLIST_PANEL, 12, 12, PaintPlainRaised},
-    {SKIN_HSLIDER_BACK, 18, 88, PaintHsliderBack},
-    {SKIN_HSLIDER_GRIP, 11, 88, PaintHsliderGrip},
-    {SKIN_ICONEXIT, 15, 56, PaintIconExit},
-    {SKIN_ICONMAX, 15, 56, PaintIconMax},
-    {SKIN_ICONMIN, 15, 56, PaintIconMin},
-    {SKIN_ICONRESTORE, 15, 56, PaintIconMax},
-    {SKIN_LIST, 6, 24, PaintList},
-    {SKIN_MENU_BACK, 12, 12, PaintPlainRaised},
-    {SKIN_MENU_BUTTON, 18, 12, PaintMenuButton},
-    {SKIN_MENU_ITEM, 48, 126, PaintMenuItem},
-    {SKIN_PANEL_GROOVE, 12, 18, PaintPanelGroove},
-    {SKIN_PANEL_RAISED, 12, 12, PaintPlainRaised},
-    {SKIN_PANEL_RIDGE, 12, 18, PaintPanelRidge},
-    {SKIN_PANEL_SUNKEN, 12, 12, PaintPanelSunken},
-    {SKIN_PROGRESSH, 12, 36, PaintProgressH},
-    {SKIN_PROGRESSV, 36, 12, PaintProgressV},
-    {SKIN_RADIO, 26, 52, PaintRadio},
-    {SKIN_SCROLL_ARROWS, 64, 96, PaintScrollArrows},
-    {SKIN_SCROLL_HBACK, 18, 64, PaintFace},
-    {SKIN_SCROLL_HGRIP, 18, 64, PaintScrollGrip},
-    {SKIN_SCROLL_VBACK, 16, 64, PaintFace},
-    {SKIN_SCROLL_VGRIP, 16, 48, PaintScrollGrip},
-    {SKIN_SEPARATORH, 12, 2, PaintSeparatorH},
-    {SKIN_SEPARATORV, 2, 12, PaintSeparatorV},
-    {SKIN_TAB_BUTTON, 18, 72, PaintTabButton},
-    {SKIN_TAB_WINDOW, 12, 12, PaintPlainRaised},
-    {SKIN_VSLIDER_BACK, 22, 72, PaintVsliderBack},
-    {SKIN_VSLIDER_GRIP, 22, 44, PaintVsliderGrip},
-    {SKIN_WINBOTTOM, 30, 8, PaintWinBottom},
-    {SKIN_WINDOW, 30, 30, PaintFace},
-    {SKIN_WINGRIP, 30, 36, PaintWinGrip},
-    {SKIN_WINLEFT, 8, 72, PaintWinLeft},
-    {SKIN_WINRIGHT, 8, 72, PaintWinRight},
-    {SKIN_WINTEXT, 12, 12, PaintTransparent},
-    {SKIN_WINTOP, 30, 8, PaintWinTop},
-};
-static_assert(sizeof kElements / sizeof kElements[0] == SKIN_BITMAP_COUNT, "one picture per skin element");
+#define BUILTIN_ELEMENT(name, columns, rows, drawn, widthKey, heightKey, painter, width, height) \
+    {width, height, painter},
+constexpr Element kElements[SKIN_BITMAP_COUNT] = {SKIN_BITMAP_TABLE(BUILTIN_ELEMENT)};
+#undef BUILTIN_ELEMENT
 
 }  // namespace
 
-Error BuildBuiltinBitmaps(Skin& skin)
+BitmapPtr DrawBuiltinElement(SkinBitmap element, const BuiltinColors& colors)
 {
-    skin.ClearBitmaps();
-    const Palette palette = PaletteOf(skin);
-    for (const Element& e : kElements) {
-        BitmapPtr bmp(create_bitmap(e.width, e.height));
-        if (!bmp) return Error::OutOfMemory;
-        e.paint(bmp.get(), palette);
-        skin.AdoptBitmap(bmp.release(), e.index);
-    }
-    return Error::None;
+    const Element& e = kElements[element];
+    BitmapPtr picture(create_bitmap(e.width, e.height));
+    if (picture) e.paint(picture.get(), PaletteOf(colors));
+    return picture;
 }

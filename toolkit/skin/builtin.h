@@ -1,10 +1,16 @@
 #pragma once
 
-#include "toolkit/runtime/error.h"
+#include "toolkit/runtime/ownership.h"
+#include "toolkit/skin/skin_elements.h"
 
-class Skin;
+// The built-in look: every skin element drawn with plain bevels from the
+// skin's colours, in the cell layout the controls expect of any skin.
 
-// Empties every bitmap slot of the skin and draws the 42 built-in elements
-// from its colours into slots 0..41. OutOfMemory (elements made so far stay)
-// when a bitmap cannot be created.
-Error BuildBuiltinBitmaps(Skin& skin);
+// The skin's ten named colours, which the built-in pictures are drawn in.
+struct BuiltinColors {
+    int face, fontface, shad1, shad2, disable, select, deselect, focus, sunken, back;
+};
+
+// The built-in picture of an element (a memory bitmap of the size its table
+// row gives, in the screen's colour depth); null when it cannot be made.
+BitmapPtr DrawBuiltinElement(SkinBitmap element, const BuiltinColors& colors);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <initializer_list>
+#include <variant>
 
 namespace {
 
@@ -26,15 +27,6 @@ constexpr long kBiosShortRows = 8;
 constexpr long kBiosTallRows = 16;
 constexpr int kBitsPerByte = 8;
 constexpr int kCopyChunk = 4096;
-
-FONT* AsFont(void* handle)
-{
-    return static_cast<FONT*>(handle);
-}
-ALFONT_FONT* AsFace(void* handle)
-{
-    return static_cast<ALFONT_FONT*>(handle);
-}
 
 bool HasExtension(const char* path, const char* ascii)
 {
@@ -158,7 +150,10 @@ private:
 
 }  // namespace
 
-Font::Font() : kind(KIND_ALLEGRO), handle(font), owned(false) {}
+Font::Font()
+{
+    HoldAllegroFont(nullptr);
+}
 
 Font::Font(FONT* face) : Font()
 {
@@ -175,221 +170,226 @@ Font::Font(const char* path) : Font()
     Load(path);
 }
 
-Font::~Font()
+Font::~Font() = default;
+
+// ---- The face held ---------------------------------------------------------
+
+ALFONT_FONT* Font::Face() const
 {
-    Unload();
+    const FaceSlot* held = std::get_if<FaceSlot>(&face);
+    return held ? held->Get() : nullptr;
 }
 
-void Font::SetFace(FONT* face)
+FONT* Font::AllegroFont() const
 {
-    Unload();
-    kind = KIND_ALLEGRO;
-    handle = face ? face : font;
-    owned = false;
+    const AllegroFontSlot* held = std::get_if<AllegroFontSlot>(&face);
+    return held ? held->Get() : nullptr;
 }
 
-void Font::SetFace(ALFONT_FONT* face)
+void* Font::GetHandle() const
 {
-    if (!face) {
-        SetFace(static_cast<FONT*>(nullptr));
+    return std::visit([](const auto& held) -> void* { return held.Get(); }, face);
+}
+
+bool Font::IsOwned() const
+{
+    return std::visit([](const auto& held) { return held.Owns(); }, face);
+}
+
+void Font::HoldAllegroFont(FONT* allegroFont)
+{
+    face.emplace<AllegroFontSlot>().Borrow(allegroFont ? allegroFont : font);
+}
+
+void Font::SetFace(FONT* allegroFont)
+{
+    HoldAllegroFont(allegroFont);
+}
+
+void Font::SetFace(ALFONT_FONT* libraryFace)
+{
+    if (!libraryFace) {
+        HoldAllegroFont(nullptr);
         return;
     }
-    Unload();
-    kind = KIND_FACE;
-    handle = face;
-    owned = false;
+    face.emplace<FaceSlot>().Borrow(libraryFace);
 }
 
 void Font::Unload()
 {
-    if (!owned) return;
-    if (kind == KIND_FACE) {
-        alfont_destroy_font(AsFace(handle));
-    } else if (handle != font) {
-        destroy_font(AsFont(handle));
-    }
-    kind = KIND_ALLEGRO;
-    handle = font;
-    owned = false;
+    if (IsOwned()) HoldAllegroFont(nullptr);
 }
 
 void Font::Load(const char* path)
 {
-    Unload();
-    kind = KIND_ALLEGRO;
-    handle = font;
-    owned = false;
+    HoldAllegroFont(nullptr);
     if (!path) return;
     if (IsAllegroFormat(path)) {
-        if (FONT* loaded = LoadAllegroFormatFont(path)) {
-            handle = loaded;
-            owned = true;
-        }
-    } else if (ALFONT_FONT* face = LoadFace(path)) {
-        kind = KIND_FACE;
-        handle = face;
-        owned = true;
+        if (FONT* loaded = LoadAllegroFormatFont(path)) std::get<AllegroFontSlot>(face).Own(loaded);
+    } else if (ALFONT_FONT* loaded = LoadFace(path)) {
+        face.emplace<FaceSlot>().Own(loaded);
     }
 }
 
 int Font::SetSize(int size)
 {
-    if (kind != KIND_FACE) return -1;
-    return alfont_set_font_size(AsFace(handle), size);
+    ALFONT_FONT* held = Face();
+    return held ? alfont_set_font_size(held, size) : -1;
+}
+
+// ---- Output ----------------------------------------------------------------
+
+void Font::Output(BITMAP* bmp, const char* text, int x, int y, int color, int background, Align align,
+                  bool smooth) const
+{
+    if (!bmp || !text) return;
+    using FaceOutput = void (*)(BITMAP*, ALFONT_FONT*, const char*, int, int, int, int);
+    using AllegroOutput = void (*)(BITMAP*, const FONT*, const char*, int, int, int, int);
+    // By Align: left, centre, right.
+    static constexpr FaceOutput kPlain[] = {alfont_textout_ex, alfont_textout_centre_ex, alfont_textout_right_ex};
+    static constexpr FaceOutput kSmooth[] = {alfont_textout_aa_ex, alfont_textout_centre_aa_ex,
+                                             alfont_textout_right_aa_ex};
+    static constexpr AllegroOutput kAllegro[] = {textout_ex, textout_centre_ex, textout_right_ex};
+    const auto way = static_cast<int>(align);
+    if (ALFONT_FONT* held = Face()) {
+        const bool antialiased = smooth && alfont_is_scalable_font(held);
+        (antialiased ? kSmooth : kPlain)[way](bmp, held, text, x, y, color, background);
+    } else {
+        kAllegro[way](bmp, AllegroFont(), text, x, y, color, background);
+    }
+}
+
+void Font::OutputFormatted(BITMAP* bmp, int x, int y, int color, int background, Align align, bool smooth,
+                           const char* format, va_list args) const
+{
+    const PrintfText text(format, args);
+    Output(bmp, text, x, y, color, background, align, smooth);
 }
 
 void Font::Textout(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE) {
-        alfont_textout_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        textout_ex(bmp, AsFont(handle), text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Left, false);
 }
 
 void Font::TextoutAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
-        alfont_textout_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        Textout(bmp, text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Left, true);
 }
 
 void Font::TextoutCentre(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE) {
-        alfont_textout_centre_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        textout_centre_ex(bmp, AsFont(handle), text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Centre, false);
 }
 
 void Font::TextoutCentreAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
-        alfont_textout_centre_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        TextoutCentre(bmp, text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Centre, true);
 }
 
 void Font::TextoutRight(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE) {
-        alfont_textout_right_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        textout_right_ex(bmp, AsFont(handle), text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Right, false);
 }
 
 void Font::TextoutRightAA(BITMAP* bmp, const char* text, int x, int y, int color, int background) const
 {
-    if (!bmp || !text) return;
-    if (kind == KIND_FACE && alfont_is_scalable_font(AsFace(handle))) {
-        alfont_textout_right_aa_ex(bmp, AsFace(handle), text, x, y, color, background);
-    } else {
-        TextoutRight(bmp, text, x, y, color, background);
-    }
+    Output(bmp, text, x, y, color, background, Align::Right, true);
 }
 
-// The formatted forms format into a bounded buffer and call their plain form.
 void Font::TextoutPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Left, false, format, args);
     va_end(args);
-    Textout(bmp, text, x, y, color, background);
 }
 
 void Font::TextoutAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Left, true, format, args);
     va_end(args);
-    TextoutAA(bmp, text, x, y, color, background);
 }
 
 void Font::TextoutCentrePrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Centre, false, format, args);
     va_end(args);
-    TextoutCentre(bmp, text, x, y, color, background);
 }
 
 void Font::TextoutCentreAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Centre, true, format, args);
     va_end(args);
-    TextoutCentreAA(bmp, text, x, y, color, background);
 }
 
 void Font::TextoutRightPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Right, false, format, args);
     va_end(args);
-    TextoutRight(bmp, text, x, y, color, background);
 }
 
 void Font::TextoutRightAAPrintf(BITMAP* bmp, int x, int y, int color, int background, const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const PrintfText text(format, args);
+    OutputFormatted(bmp, x, y, color, background, Align::Right, true, format, args);
     va_end(args);
-    TextoutRightAA(bmp, text, x, y, color, background);
 }
+
+// ---- Measures and face settings --------------------------------------------
 
 int Font::TextHeight() const
 {
-    return kind == KIND_FACE ? alfont_text_height(AsFace(handle)) : text_height(AsFont(handle));
+    ALFONT_FONT* held = Face();
+    return held ? alfont_text_height(held) : text_height(AllegroFont());
 }
 
 int Font::TextLength(const char* text) const
 {
     if (!text) return 0;
-    return kind == KIND_FACE ? alfont_text_length(AsFace(handle), text) : text_length(AsFont(handle), text);
+    ALFONT_FONT* held = Face();
+    return held ? alfont_text_length(held, text) : text_length(AllegroFont(), text);
 }
 
 int Font::IsFixed() const
 {
-    return kind == KIND_FACE ? alfont_is_fixed_font(AsFace(handle)) : 0;
+    ALFONT_FONT* held = Face();
+    return held ? alfont_is_fixed_font(held) : 0;
 }
 
 int Font::IsScalable() const
 {
-    return kind == KIND_FACE ? alfont_is_scalable_font(AsFace(handle)) : 0;
+    ALFONT_FONT* held = Face();
+    return held ? alfont_is_scalable_font(held) : 0;
 }
 
 const int* Font::GetAvailableFixedSizes() const
 {
-    return kind == KIND_FACE ? alfont_get_available_fixed_sizes(AsFace(handle)) : nullptr;
+    ALFONT_FONT* held = Face();
+    return held ? alfont_get_available_fixed_sizes(held) : nullptr;
 }
 
 int Font::GetNofAvailableFixedSizes() const
 {
-    return kind == KIND_FACE ? alfont_get_nof_available_fixed_sizes(AsFace(handle)) : 0;
+    ALFONT_FONT* held = Face();
+    return held ? alfont_get_nof_available_fixed_sizes(held) : 0;
 }
 
 void Font::SetCharExtraSpacing(int spacing)
 {
-    if (kind == KIND_FACE) alfont_set_char_extra_spacing(AsFace(handle), spacing);
+    if (ALFONT_FONT* held = Face()) alfont_set_char_extra_spacing(held, spacing);
 }
 
 int Font::GetCharExtraSpacing() const
 {
-    return kind == KIND_FACE ? alfont_get_char_extra_spacing(AsFace(handle)) : 0;
+    ALFONT_FONT* held = Face();
+    return held ? alfont_get_char_extra_spacing(held) : 0;
 }

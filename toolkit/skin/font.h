@@ -1,8 +1,12 @@
 #pragma once
 
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
+
+#include <cstdarg>
+#include <variant>
 
 // One font slot's face: an Allegro FONT (Allegro's built-in 8x8 font when
 // nothing else is held) or a face of our font library, behind one set of
@@ -55,12 +59,28 @@ public:
     void SetCharExtraSpacing(int spacing);
     int GetCharExtraSpacing() const;
 
-    int GetKind() const { return kind; }
-    void* GetHandle() const { return handle; }
-    bool IsOwned() const { return owned; }
+    int GetKind() const { return std::holds_alternative<FaceSlot>(face) ? KIND_FACE : KIND_ALLEGRO; }
+    void* GetHandle() const;
+    bool IsOwned() const;
 
 private:
-    int kind;
-    void* handle;
-    bool owned;
+    enum class Align { Left, Centre, Right };
+
+    // Every text output: the text at (x, y) with the alignment, anti-aliased
+    // when smooth is asked for and the face is scalable. Nothing without a
+    // bitmap or a text.
+    void Output(BITMAP* bmp, const char* text, int x, int y, int color, int background, Align align, bool smooth) const;
+    // Output of a formatted text, cut to the formatting buffer.
+    void OutputFormatted(BITMAP* bmp, int x, int y, int color, int background, Align align, bool smooth,
+                         const char* format, va_list args) const;
+    // The font library face held, else null.
+    ALFONT_FONT* Face() const;
+    // The Allegro font held, else null.
+    FONT* AllegroFont() const;
+    // Holds Allegro's own font, borrowed, after destroying an owned face.
+    void HoldAllegroFont(FONT* allegroFont);
+
+    using AllegroFontSlot = MaybeOwned<FONT, FontPtr::deleter_type>;
+    using FaceSlot = MaybeOwned<ALFONT_FONT, FacePtr::deleter_type>;
+    std::variant<AllegroFontSlot, FaceSlot> face;
 };

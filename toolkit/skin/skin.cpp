@@ -17,26 +17,6 @@
 Skin* theSkin = nullptr;
 bool focusFollowsMouse = true;
 
-const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT] = {
-    "BOX",          "BOX_SHADDOW",  "BUTTON",     "CHECKBOX",      "CLEAR_BACK",   "HLIST_BUTTON", "HLIST_PANEL",
-    "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",   "ICONMAX",       "ICONMIN",      "ICONRESTORE",  "LIST",
-    "MENU_BACK",    "MENU_BUTTON",  "MENU_ITEM",  "PANEL_GROOVE",  "PANEL_RAISED", "PANEL_RIDGE",  "PANEL_SUNKEN",
-    "PROGRESSH",    "PROGRESSV",    "RADIO",      "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK",
-    "SCROLL_VGRIP", "SEPARATORH",   "SEPARATORV", "TAB_BUTTON",    "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP",
-    "WINBOTTOM",    "WINDOW",       "WINGRIP",    "WINLEFT",       "WINRIGHT",     "WINTEXT",      "WINTOP",
-};
-
-const char* const kSkinCursorNames[SKIN_CURSOR_COUNT] = {
-    "MOUSE_ALTERNATIVE",     "MOUSE_CROSSHAIR",     "MOUSE_HOURGLASS",      "MOUSE_MOVE",
-    "MOUSE_NORMAL",          "MOUSE_SELECT",        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
-    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE",
-};
-
-const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT] = {
-    "SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
-    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL",
-};
-
 const ColorKey kColorKeys[kColorCount] = {
     {"face", "210,210,210", &Skin::face},         {"fontface", " 16, 16, 16", &Skin::fontface},
     {"shad1", "255,255,255", &Skin::shad1},       {"shad2", " 80, 80, 80", &Skin::shad2},
@@ -44,6 +24,40 @@ const ColorKey kColorKeys[kColorCount] = {
     {"deselect", "224,224,224", &Skin::deselect}, {"focus", "128,192,128", &Skin::focus},
     {"sunken", "232,232,232", &Skin::sunken},     {"back", "180,180,180", &Skin::back},
 };
+
+// clang-format off
+const MetricKey kMetricKeys[kMetricCount] = {
+    // section      key                  file   unit of the file value    built-in  field
+    {"BOX",        "off_x",             6,     MetricUnit::Number,       10,       &Skin::boxOffX},
+    {"BOX",        "off_y",             1,     MetricUnit::Number,       0,        &Skin::boxOffY},
+    {"BOX",        "alignment",         0,     MetricUnit::Number,       0,        &Skin::boxAlignment},
+    {"LIST",       "border_left",       2,     MetricUnit::Number,       2,        &Skin::listBorderLeft},
+    {"LIST",       "border_right",      2,     MetricUnit::Number,       2,        &Skin::listBorderRight},
+    {"LIST",       "border_top",        2,     MetricUnit::Number,       2,        &Skin::listBorderTop},
+    {"LIST",       "border_bottom",     2,     MetricUnit::Number,       2,        &Skin::listBorderBottom},
+    {"LIST",       "row_height",        10,    MetricUnit::Number,       16,       &Skin::listRowHeight},
+    {"HLIST",      "animation_type",    0,     MetricUnit::Number,       0,        &Skin::hlistAnimationType},
+    {"HLIST",      "animation_length",  0,     MetricUnit::AnimationMs,  1,        &Skin::hlistAnimationLength},
+    {"WINDOW",     "text_x",            10,    MetricUnit::Number,       10,       &Skin::winTextX},
+    {"WINDOW",     "text_y",            8,     MetricUnit::Number,       8,        &Skin::winTextY},
+    {"WINDOW",     "alignment",         0,     MetricUnit::Number,       0,        &Skin::winAlignment},
+    {"WINDOW",     "exit_x",            -22,   MetricUnit::Number,       -22,      &Skin::winExitX},
+    {"WINDOW",     "exit_y",            6,     MetricUnit::Number,       6,        &Skin::winExitY},
+    {"WINDOW",     "max_x",             -40,   MetricUnit::Number,       -40,      &Skin::winMaxX},
+    {"WINDOW",     "max_y",             6,     MetricUnit::Number,       6,        &Skin::winMaxY},
+    {"WINDOW",     "min_x",             -56,   MetricUnit::Number,       -56,      &Skin::winMinX},
+    {"WINDOW",     "min_y",             6,     MetricUnit::Number,       6,        &Skin::winMinY},
+    {"MENU",       "height",            -1,    MetricUnit::Number,       18,       &Skin::menuHeight},
+    {"MENU",       "delay",             300,   MetricUnit::MenuDelayMs,  15,       &Skin::menuDelay},
+    {"MENU",       "animation_type",    0,     MetricUnit::Number,       0,        &Skin::menuAnimationType},
+    {"MENU",       "animation_length",  0,     MetricUnit::AnimationMs,  1,        &Skin::menuAnimationLength},
+    {"BUTTON",     "animation_type",    0,     MetricUnit::Number,       0,        &Skin::buttonAnimationType},
+    {"BUTTON",     "animation_length",  0,     MetricUnit::AnimationMs,  1,        &Skin::buttonAnimationLength},
+    {"Skin",       "focus",             0,     MetricUnit::Number,       0,        &Skin::focusMode},
+    {"Skin",       "dotted_rect",       0,     MetricUnit::Number,       0,        &Skin::dottedRect},
+    {"CLEAR_BACK", "wallpaper_style",   3,     MetricUnit::Number,       3,        &Skin::wallpaperStyle},
+};
+// clang-format on
 
 namespace {
 
@@ -54,23 +68,6 @@ constexpr int kMaxChannel = 255;
 
 // Palette entry 0, on the 0..63 scale: magenta, transparent in 8-bit pictures.
 constexpr int kPaletteMax = 63;
-
-// Built-in metrics; several differ from the description file's defaults.
-constexpr int kBuiltinWallpaperStyle = 3;
-constexpr int kBuiltinBoxOffX = 10;
-constexpr int kBuiltinBoxOffY = 0;
-constexpr int kBuiltinWinTextX = 10;
-constexpr int kBuiltinWinTextY = 8;
-constexpr int kBuiltinWinExitX = -22;
-constexpr int kBuiltinWinButtonY = 6;
-constexpr int kBuiltinWinMaxX = -40;
-constexpr int kBuiltinWinMinX = -56;
-constexpr int kBuiltinListBorder = 2;
-constexpr int kBuiltinListRowHeight = 16;
-constexpr int kBuiltinMenuHeight = 18;
-constexpr int kBuiltinMenuDelayTicks = 15;
-constexpr int kBuiltinAnimationTicks = 1;
-constexpr int kAutomaticThickness = -1;
 
 bool InRange(int index, int slots)
 {
@@ -231,6 +228,21 @@ int TintColor(int pixel, int tint, int amount)
     return makecol(int(r * kChannelScale), int(g * kChannelScale), int(b * kChannelScale));
 }
 
+// ---- Built-in pictures -----------------------------------------------------
+
+Error BuildBuiltinBitmaps(Skin& skin)
+{
+    skin.ClearBitmaps();
+    const BuiltinColors colors = {skin.face,   skin.fontface, skin.shad1, skin.shad2,  skin.disable,
+                                  skin.select, skin.deselect, skin.focus, skin.sunken, skin.back};
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
+        BitmapPtr picture = DrawBuiltinElement(static_cast<SkinBitmap>(i), colors);
+        if (!picture) return Error::OutOfMemory;
+        skin.AdoptBitmap(picture.release(), i);
+    }
+    return Error::None;
+}
+
 // ---- Life ------------------------------------------------------------------
 
 Skin::Skin()
@@ -286,33 +298,9 @@ void Skin::SetDefaultTextStyles()
 
 void Skin::SetDefaultMetrics()
 {
-    wallpaperStyle = kBuiltinWallpaperStyle;
-    boxOffX = kBuiltinBoxOffX;
-    boxOffY = kBuiltinBoxOffY;
+    for (const MetricKey& metric : kMetricKeys) this->*metric.field = metric.builtin;
     boxBackColor = face;
-    boxAlignment = 0;
-    winTextX = kBuiltinWinTextX;
-    winTextY = kBuiltinWinTextY;
-    winAlignment = 0;
-    winExitX = kBuiltinWinExitX;
-    winExitY = kBuiltinWinButtonY;
-    winMaxX = kBuiltinWinMaxX;
-    winMaxY = kBuiltinWinButtonY;
-    winMinX = kBuiltinWinMinX;
-    winMinY = kBuiltinWinButtonY;
-    listBorderLeft = listBorderRight = listBorderTop = listBorderBottom = kBuiltinListBorder;
-    listRowHeight = kBuiltinListRowHeight;
-    hlistAnimationType = 0;
-    hlistAnimationLength = kBuiltinAnimationTicks;
-    menuHeight = kBuiltinMenuHeight;
-    menuDelay = kBuiltinMenuDelayTicks;
-    menuAnimationType = 0;
-    menuAnimationLength = kBuiltinAnimationTicks;
-    buttonAnimationType = 0;
-    buttonAnimationLength = kBuiltinAnimationTicks;
-    dottedRect = 0;
-    focusMode = 0;
-    focusFollowsMouse = true;
+    focusFollowsMouse = focusMode != kFocusStaysPut;
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) thickX[i] = thickY[i] = kAutomaticThickness;
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/font.h"
+#include "toolkit/skin/skin_elements.h"
 
 #include <allegro.h>
 
@@ -12,101 +13,6 @@
 // The one skin every control draws with and sounds like: bitmap, cursor,
 // font and sample slots, ten named colours, a text style per control class
 // and state, and the metrics of the skin description file.
-
-// Bitmap elements, in the alphabetical order of their data-file names.
-enum SkinBitmap {
-    SKIN_BOX,
-    SKIN_BOX_SHADDOW,
-    SKIN_BUTTON,
-    SKIN_CHECKBOX,
-    SKIN_CLEAR_BACK,
-    SKIN_HLIST_BUTTON,
-    SKIN_HLIST_PANEL,
-    SKIN_HSLIDER_BACK,
-    SKIN_HSLIDER_GRIP,
-    SKIN_ICONEXIT,
-    SKIN_ICONMAX,
-    SKIN_ICONMIN,
-    SKIN_ICONRESTORE,
-    SKIN_LIST,
-    SKIN_MENU_BACK,
-    SKIN_MENU_BUTTON,
-    SKIN_MENU_ITEM,
-    SKIN_PANEL_GROOVE,
-    SKIN_PANEL_RAISED,
-    SKIN_PANEL_RIDGE,
-    SKIN_PANEL_SUNKEN,
-    SKIN_PROGRESSH,
-    SKIN_PROGRESSV,
-    SKIN_RADIO,
-    SKIN_SCROLL_ARROWS,
-    SKIN_SCROLL_HBACK,
-    SKIN_SCROLL_HGRIP,
-    SKIN_SCROLL_VBACK,
-    SKIN_SCROLL_VGRIP,
-    SKIN_SEPARATORH,
-    SKIN_SEPARATORV,
-    SKIN_TAB_BUTTON,
-    SKIN_TAB_WINDOW,
-    SKIN_VSLIDER_BACK,
-    SKIN_VSLIDER_GRIP,
-    SKIN_WINBOTTOM,
-    SKIN_WINDOW,
-    SKIN_WINGRIP,
-    SKIN_WINLEFT,
-    SKIN_WINRIGHT,
-    SKIN_WINTEXT,
-    SKIN_WINTOP,
-    SKIN_BITMAP_COUNT
-};
-
-// The grid of equal cells each element is cut into, in element order: one
-// cell per TextState down the rows unless the element says otherwise.
-struct SkinCellGrid {
-    int columns;
-    int rows;
-};
-constexpr SkinCellGrid kSkinBitmapGrids[SKIN_BITMAP_COUNT] = {
-    {1, 1}, {1, 1}, {1, 4}, {2, 4}, {1, 1}, {1, 4}, {1, 1}, {1, 4},  // BOX .. HSLIDER_BACK
-    {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 2},  // HSLIDER_GRIP .. MENU_BUTTON
-    {1, 7}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 4},  // MENU_ITEM .. RADIO
-    {4, 6}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 1}, {1, 4},  // SCROLL_ARROWS .. TAB_BUTTON
-    {1, 1}, {1, 4}, {1, 4}, {1, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 1},  // TAB_WINDOW .. WINRIGHT
-    {1, 2}, {1, 2},                                                  // WINTEXT, WINTOP
-};
-
-enum SkinCursor {
-    CURSOR_ALTERNATIVE,
-    CURSOR_CROSSHAIR,
-    CURSOR_HOURGLASS,
-    CURSOR_MOVE,
-    CURSOR_NORMAL,
-    CURSOR_SELECT,
-    CURSOR_SIZE_DIAGONAL1,
-    CURSOR_SIZE_DIAGONAL2,
-    CURSOR_SIZE_HORIZONTAL,
-    CURSOR_SIZE_VERTICAL,
-    CURSOR_TEXTSELECT,
-    CURSOR_UNAVAILABLE,
-    SKIN_CURSOR_COUNT
-};
-
-// Also the sound events of a widget (activate, close, got focus, ...).
-enum SkinSample {
-    SAMPLE_ACTIVATE,
-    SAMPLE_CLOSE,
-    SAMPLE_GOTFOCUS,
-    SAMPLE_KEY,
-    SAMPLE_LOSTFOCUS,
-    SAMPLE_OPEN,
-    SAMPLE_SCROLL,
-    SKIN_SAMPLE_COUNT
-};
-
-// Data-file object names of the three tables above ("BOX", "MOUSE_NORMAL", "SAMPLE_ACTIVATE", ...).
-extern const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT];
-extern const char* const kSkinCursorNames[SKIN_CURSOR_COUNT];
-extern const char* const kSkinSampleNames[SKIN_SAMPLE_COUNT];
 
 enum TextClass {
     TC_BOX,
@@ -124,10 +30,6 @@ enum TextClass {
     TEXT_CLASS_COUNT
 };
 
-// A control draws Disabled when disabled, else Selected when selected or
-// pressed, else Focused when it has the focus, else Normal.
-enum TextState { TS_NORMAL, TS_SELECTED, TS_DISABLED, TS_FOCUSED, TEXT_STATE_COUNT };
-
 // Destroys a cursor image, taking it off the mouse pointer first when the
 // pointer shows it, so the pointer never draws a destroyed picture.
 struct DestroyCursorImage {
@@ -141,12 +43,6 @@ struct CursorEntry {
     int focusX = 0;
     int focusY = 0;
 };
-
-// The transparent colour of skin pictures and back buffers.
-inline int TransparentColor()
-{
-    return makecol(255, 0, 255);
-}
 
 class Skin {
 public:
@@ -255,6 +151,11 @@ private:
     MaybeOwned<SAMPLE, SamplePtr::deleter_type> samples[kSampleSlots];
     std::string skinFile;
 };
+
+// Empties every bitmap slot of the skin and draws the 42 built-in elements
+// from its colours into slots 0..41. OutOfMemory (elements made so far stay)
+// when a bitmap cannot be created.
+Error BuildBuiltinBitmaps(Skin& skin);
 
 // "r,g,b" (split at commas, spaces and semicolons; missing parts 0) as a
 // pixel value of the screen's depth; exactly "-1" is -1, no colour.

@@ -1,6 +1,5 @@
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
-#include "toolkit/skin/builtin.h"
 #include "toolkit/skin/datafile.h"
 #include "toolkit/skin/skin.h"
 #include "toolkit/skin/skin_keys.h"
@@ -25,21 +24,6 @@ constexpr int kHotSpotTextBytes = 4096;
 constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
 
 constexpr int kDefaultFontSize = 10;
-constexpr int kDefaultListBorder = 2;
-constexpr int kDefaultListRowHeight = 10;
-constexpr int kDefaultBoxOffX = 6;
-constexpr int kDefaultBoxOffY = 1;
-constexpr int kDefaultWinTextX = 10;
-constexpr int kDefaultWinTextY = 8;
-constexpr int kDefaultWinExitX = -22;
-constexpr int kDefaultWinButtonY = 6;
-constexpr int kDefaultWinMaxX = -40;
-constexpr int kDefaultWinMinX = -56;
-constexpr int kDefaultMenuHeight = -1;
-constexpr int kDefaultMenuDelayMs = 300;
-constexpr int kDefaultWallpaperStyle = 3;
-constexpr int kAutomaticThickness = -1;
-constexpr int kFocusStaysPut = 1;  // [Skin] focus value that stops focus following the mouse
 constexpr int kNoMenuDelay = -1;
 
 bool FileExists(const char* path)
@@ -91,6 +75,16 @@ int AnimationTicks(int milliseconds)
 int MenuDelayTicks(int milliseconds)
 {
     return milliseconds >= 0 ? milliseconds / TickMs() : kNoMenuDelay;
+}
+
+int Converted(int value, MetricUnit unit)
+{
+    switch (unit) {
+    case MetricUnit::AnimationMs: return AnimationTicks(value);
+    case MetricUnit::MenuDelayMs: return MenuDelayTicks(value);
+    case MetricUnit::Number: break;
+    }
+    return value;
 }
 
 // ---- Paths -----------------------------------------------------------------
@@ -194,67 +188,36 @@ const char* const kShadowColorKeys[TEXT_STATE_COUNT] = {"s_col1", "s_col2", "s_c
 const char* const kFontColorDefaults[TEXT_STATE_COUNT] = {"0,0,0", "0,0,0", "128,128,128", "0,0,0"};
 const char* const kNoColorText = "-1";
 
-// Where an element's tile sizes come from; null for none (stays automatic).
+// Where an element's tile sizes come from; no section for none (stays
+// automatic).
+struct ThicknessKey {
+    const char* section;
+    const char* key;
+};
 struct ThicknessKeys {
-    const char* widthSection;
-    const char* widthKey;
-    const char* heightSection;
-    const char* heightKey;
+    ThicknessKey width;
+    ThicknessKey height;
 };
 
-const char* const kX = "thick_x";
-const char* const kY = "thick_y";
+#define KEY(section, key) \
+    ThicknessKey          \
+    {                     \
+#section, #key    \
+    }
+#define NO_KEY           \
+    ThicknessKey         \
+    {                    \
+        nullptr, nullptr \
+    }
+#define THICKNESS_KEYS(name, columns, rows, drawn, widthKey, heightKey, ...) {widthKey, heightKey},
+constexpr ThicknessKeys kThicknessKeys[SKIN_BITMAP_COUNT] = {SKIN_BITMAP_TABLE(THICKNESS_KEYS)};
+#undef THICKNESS_KEYS
+#undef KEY
+#undef NO_KEY
 
-// A vertical progress bar is described as a horizontal one: its width comes
-// from thick_y and its height from thick_x.
-const ThicknessKeys kThicknessKeys[SKIN_BITMAP_COUNT] = {
-    {"BOX", kX, "BOX", kY},                    // BOX
-    {"BOX_SHADDOW", kX, "BOX_SHADDOW", kY},    // BOX_SHADDOW
-    {"BUTTON", kX, "BUTTON", kY},              // BUTTON
-    {nullptr, nullptr, nullptr, nullptr},      // CHECKBOX
-    {"CLEAR_BACK", kX, "CLEAR_BACK", kY},      // CLEAR_BACK
-    {nullptr, nullptr, nullptr, nullptr},      // HLIST_BUTTON
-    {"HLIST", kX, "HLIST", kY},                // HLIST_PANEL
-    {"SLIDER", kX, nullptr, nullptr},          // HSLIDER_BACK
-    {nullptr, nullptr, nullptr, nullptr},      // HSLIDER_GRIP
-    {nullptr, nullptr, nullptr, nullptr},      // ICONEXIT
-    {nullptr, nullptr, nullptr, nullptr},      // ICONMAX
-    {nullptr, nullptr, nullptr, nullptr},      // ICONMIN
-    {nullptr, nullptr, nullptr, nullptr},      // ICONRESTORE
-    {"LIST", kX, "LIST", kY},                  // LIST
-    {"MENU_BACK", kX, "MENU_BACK", kY},        // MENU_BACK
-    {"MENU_BUTTON", kX, "MENU_BUTTON", kY},    // MENU_BUTTON
-    {"MENU_ITEM", kX, "MENU_ITEM", kY},        // MENU_ITEM
-    {"PANEL_GROOVE", kX, "PANEL_GROOVE", kY},  // PANEL_GROOVE
-    {"PANEL_RAISED", kX, "PANEL_RAISED", kY},  // PANEL_RAISED
-    {"PANEL_RIDGE", kX, "PANEL_RIDGE", kY},    // PANEL_RIDGE
-    {"PANEL_SUNKEN", kX, "PANEL_SUNKEN", kY},  // PANEL_SUNKEN
-    {"HPROGRESS", kX, "HPROGRESS", kY},        // PROGRESSH
-    {"VPROGRESS", kY, "VPROGRESS", kX},        // PROGRESSV
-    {nullptr, nullptr, nullptr, nullptr},      // RADIO
-    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_ARROWS
-    {"SCROLLER", kX, nullptr, nullptr},        // SCROLL_HBACK
-    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_HGRIP
-    {nullptr, nullptr, "SCROLLER", kY},        // SCROLL_VBACK
-    {nullptr, nullptr, nullptr, nullptr},      // SCROLL_VGRIP
-    {"SEPARATOR", kX, nullptr, nullptr},       // SEPARATORH
-    {nullptr, nullptr, "SEPARATOR", kY},       // SEPARATORV
-    {"TAB_BUTTON", kX, "TAB_BUTTON", kY},      // TAB_BUTTON
-    {"TAB_WINDOW", kX, "TAB_WINDOW", kY},      // TAB_WINDOW
-    {nullptr, nullptr, "SLIDER", kY},          // VSLIDER_BACK
-    {nullptr, nullptr, nullptr, nullptr},      // VSLIDER_GRIP
-    {"WINBOTTOM", kX, nullptr, nullptr},       // WINBOTTOM
-    {"WINDOW", kX, "WINDOW", kY},              // WINDOW
-    {"WINGRIP", kX, nullptr, nullptr},         // WINGRIP
-    {nullptr, nullptr, "WINLEFT", kY},         // WINLEFT
-    {nullptr, nullptr, "WINRIGHT", kY},        // WINRIGHT
-    {"WINTEXT", kX, nullptr, nullptr},         // WINTEXT
-    {"WINTOP", kX, nullptr, nullptr},          // WINTOP
-};
-
-int Thickness(const char* section, const char* key)
+int Thickness(const ThicknessKey& from)
 {
-    return section ? ConfigInt(section, key, kAutomaticThickness) : kAutomaticThickness;
+    return from.section ? ConfigInt(from.section, from.key, kAutomaticThickness) : kAutomaticThickness;
 }
 
 // An object of the expected type, or null: a wrongly typed object of the
@@ -417,10 +380,7 @@ void Skin::ReadColors()
 void Skin::ReadTextStyles()
 {
     const char* box = kTextClassSections[TC_BOX];
-    boxOffX = ConfigInt(box, "off_x", kDefaultBoxOffX);
-    boxOffY = ConfigInt(box, "off_y", kDefaultBoxOffY);
     boxBackColor = ConfigColor(box, "backcolor", "222,222,222");
-    boxAlignment = ConfigInt(box, "alignment", 0);
     fontIndex[TC_BOX][TS_NORMAL] = ConfigInt(box, "font1", 0);
     fontColor[TC_BOX][TS_NORMAL] = ConfigColor(box, "f_col1", "32,32,32");
     fontColor[TC_BOX][TS_DISABLED] = ConfigColor(box, "f_col2", "128,128,128");
@@ -438,44 +398,15 @@ void Skin::ReadTextStyles()
 
 void Skin::ReadMetrics()
 {
-    listBorderLeft = ConfigInt("LIST", "border_left", kDefaultListBorder);
-    listBorderRight = ConfigInt("LIST", "border_right", kDefaultListBorder);
-    listBorderTop = ConfigInt("LIST", "border_top", kDefaultListBorder);
-    listBorderBottom = ConfigInt("LIST", "border_bottom", kDefaultListBorder);
-    listRowHeight = ConfigInt("LIST", "row_height", kDefaultListRowHeight);
-
-    hlistAnimationType = ConfigInt("HLIST", "animation_type", 0);
-    hlistAnimationLength = AnimationTicks(ConfigInt("HLIST", "animation_length", 0));
-
-    winTextX = ConfigInt("WINDOW", "text_x", kDefaultWinTextX);
-    winTextY = ConfigInt("WINDOW", "text_y", kDefaultWinTextY);
-    winAlignment = ConfigInt("WINDOW", "alignment", 0);
-    winExitX = ConfigInt("WINDOW", "exit_x", kDefaultWinExitX);
-    winExitY = ConfigInt("WINDOW", "exit_y", kDefaultWinButtonY);
-    winMaxX = ConfigInt("WINDOW", "max_x", kDefaultWinMaxX);
-    winMaxY = ConfigInt("WINDOW", "max_y", kDefaultWinButtonY);
-    winMinX = ConfigInt("WINDOW", "min_x", kDefaultWinMinX);
-    winMinY = ConfigInt("WINDOW", "min_y", kDefaultWinButtonY);
-
-    menuHeight = ConfigInt("MENU", "height", kDefaultMenuHeight);
-    menuDelay = MenuDelayTicks(ConfigInt("MENU", "delay", kDefaultMenuDelayMs));
-    menuAnimationType = ConfigInt("MENU", "animation_type", 0);
-    menuAnimationLength = AnimationTicks(ConfigInt("MENU", "animation_length", 0));
-
-    buttonAnimationType = ConfigInt("BUTTON", "animation_type", 0);
-    buttonAnimationLength = AnimationTicks(ConfigInt("BUTTON", "animation_length", 0));
-
-    focusMode = ConfigInt("Skin", "focus", 0);
+    for (const MetricKey& metric : kMetricKeys)
+        this->*metric.field = Converted(ConfigInt(metric.section, metric.key, metric.fileDefault), metric.unit);
     focusFollowsMouse = focusMode != kFocusStaysPut;
-    dottedRect = ConfigInt("Skin", "dotted_rect", 0);
-    wallpaperStyle = ConfigInt("CLEAR_BACK", "wallpaper_style", kDefaultWallpaperStyle);
 }
 
 void Skin::ReadThickness()
 {
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
-        const ThicknessKeys& keys = kThicknessKeys[i];
-        thickX[i] = Thickness(keys.widthSection, keys.widthKey);
-        thickY[i] = Thickness(keys.heightSection, keys.heightKey);
+        thickX[i] = Thickness(kThicknessKeys[i].width);
+        thickY[i] = Thickness(kThicknessKeys[i].height);
     }
 }

@@ -10,34 +10,15 @@ namespace contactsheet {
 
 namespace {
 
-// How the controls draw an element: tiled both ways, stretched along one
-// axis only (one full cell across the other), or copied as it is.
-enum Rule { kTiled, kAlongX, kAlongY, kPicture };
-
-// How the controls draw each element, in element order.
-constexpr Rule kRules[SKIN_BITMAP_COUNT] = {
-    kTiled,   kTiled,   kTiled,   kPicture,  // BOX .. CHECKBOX
-    kTiled,   kPicture, kTiled,   kAlongX,   // CLEAR_BACK .. HSLIDER_BACK
-    kPicture, kPicture, kPicture, kPicture,  // HSLIDER_GRIP .. ICONMIN
-    kPicture, kTiled,   kTiled,   kTiled,    // ICONRESTORE .. MENU_BUTTON
-    kTiled,   kTiled,   kTiled,   kTiled,    // MENU_ITEM .. PANEL_RIDGE
-    kTiled,   kTiled,   kTiled,   kPicture,  // PANEL_SUNKEN .. RADIO
-    kPicture, kTiled,   kTiled,   kTiled,    // SCROLL_ARROWS .. SCROLL_VBACK
-    kTiled,   kAlongX,  kAlongY,  kTiled,    // SCROLL_VGRIP .. TAB_BUTTON
-    kTiled,   kAlongY,  kPicture, kAlongX,   // TAB_WINDOW .. WINBOTTOM
-    kTiled,   kAlongX,  kAlongY,  kAlongY,   // WINDOW .. WINRIGHT
-    kAlongX,  kAlongX,                       // WINTEXT, WINTOP
-};
-
 // The cell grid the toolkit cuts an element into, and how it is drawn.
 struct Layout {
     int columns;
     int rows;
-    Rule rule;
+    SkinDrawing rule;
 };
 constexpr Layout LayoutOf(int element)
 {
-    return {kSkinBitmapGrids[element].columns, kSkinBitmapGrids[element].rows, kRules[element]};
+    return {kSkinBitmapGrids[element].columns, kSkinBitmapGrids[element].rows, kSkinBitmapDrawing[element]};
 }
 
 constexpr int kNameWidth = 130;
@@ -76,9 +57,9 @@ Renderings RenderingsOf(const BITMAP* picture, const Layout& layout)
     const int wide = std::clamp(3 * cell.w, kMinLong, kMaxLong);
     const int tall = std::max(cell.h, std::min(2 * cell.h, kMaxTall));
     switch (layout.rule) {
-    case kAlongX: return {{cell, {wide, cell.h}, {0, 0}}};
-    case kAlongY: return {{cell, {cell.w, tall}, {0, 0}}};
-    case kPicture: return {{cell, {cell.w * kZoom, cell.h * kZoom}, {0, 0}}};
+    case DRAWN_ALONG_X: return {{cell, {wide, cell.h}, {0, 0}}};
+    case DRAWN_ALONG_Y: return {{cell, {cell.w, tall}, {0, 0}}};
+    case DRAWN_AS_PICTURE: return {{cell, {cell.w * kZoom, cell.h * kZoom}, {0, 0}}};
     default: return {{cell, {wide, cell.h}, {wide, tall}}};
     }
 }
@@ -97,8 +78,8 @@ int SideWidth()
 // axis an element is not stretched along.
 void TileSizes(const Skin& skin, int element, Size cell, int& thickX, int& thickY)
 {
-    thickX = kRules[element] == kAlongY ? cell.w : skin.thickX[element];
-    thickY = kRules[element] == kAlongX ? cell.h : skin.thickY[element];
+    thickX = kSkinBitmapDrawing[element] == DRAWN_ALONG_Y ? cell.w : skin.thickX[element];
+    thickY = kSkinBitmapDrawing[element] == DRAWN_ALONG_X ? cell.h : skin.thickY[element];
 }
 
 void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, int x, int y, Size size,
@@ -106,7 +87,7 @@ void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, 
 {
     const Layout layout = LayoutOf(element);
     const Size cell = CellSize(picture, layout);
-    if (layout.rule == kPicture) {
+    if (layout.rule == DRAWN_AS_PICTURE) {
         const BitmapPtr frame(create_sub_bitmap(picture, column * cell.w, row * cell.h, cell.w, cell.h));
         if (frame) stretch_sprite(sheet, frame.get(), x, y, size.w, size.h);
         return;

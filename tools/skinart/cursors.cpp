@@ -157,24 +157,36 @@ Canvas DrawUnavailable()
     return PaintCursor(18, 18, Union(ring, bar), kDanger);
 }
 
+Cursor CursorOf(SkinCursor cursor)
+{
+    const char* name = kSkinCursorNames[cursor];
+    switch (cursor) {
+    case CURSOR_ALTERNATIVE: return {name, 1, 1, DrawAlternative};
+    case CURSOR_CROSSHAIR: return {name, 9, 9, DrawCrosshair};
+    case CURSOR_HOURGLASS: return {name, 7, 10, DrawHourglass};
+    case CURSOR_MOVE: return {name, 10, 10, DrawMove};
+    case CURSOR_NORMAL: return {name, 1, 1, DrawNormal};
+    case CURSOR_SELECT: return {name, 6, 1, DrawSelect};
+    case CURSOR_SIZE_DIAGONAL1: return {name, 8, 8, DrawSizeDiagonal1};
+    case CURSOR_SIZE_DIAGONAL2: return {name, 8, 8, DrawSizeDiagonal2};
+    case CURSOR_SIZE_HORIZONTAL: return {name, 10, 5, DrawSizeHorizontal};
+    case CURSOR_SIZE_VERTICAL: return {name, 5, 10, DrawSizeVertical};
+    case CURSOR_TEXTSELECT: return {name, 4, 9, DrawTextSelect};
+    case CURSOR_UNAVAILABLE: return {name, 9, 9, DrawUnavailable};
+    case SKIN_CURSOR_COUNT: break;
+    }
+    return {name, 0, 0, nullptr};
+}
+
 }  // namespace
 
 const std::vector<Cursor>& SkinCursors()
 {
-    static const std::vector<Cursor> cursors = {
-        {"MOUSE_ALTERNATIVE", 1, 1, DrawAlternative},
-        {"MOUSE_CROSSHAIR", 9, 9, DrawCrosshair},
-        {"MOUSE_HOURGLASS", 7, 10, DrawHourglass},
-        {"MOUSE_MOVE", 10, 10, DrawMove},
-        {"MOUSE_NORMAL", 1, 1, DrawNormal},
-        {"MOUSE_SELECT", 6, 1, DrawSelect},
-        {"MOUSE_SIZE_DIAGONAL1", 8, 8, DrawSizeDiagonal1},
-        {"MOUSE_SIZE_DIAGONAL2", 8, 8, DrawSizeDiagonal2},
-        {"MOUSE_SIZE_HORIZONTAL", 10, 5, DrawSizeHorizontal},
-        {"MOUSE_SIZE_VERTICAL", 5, 10, DrawSizeVertical},
-        {"MOUSE_TEXTSELECT", 4, 9, DrawTextSelect},
-        {"MOUSE_UNAVAILABLE", 9, 9, DrawUnavailable},
-    };
+    static const std::vector<Cursor> cursors = [] {
+        std::vector<Cursor> all;
+        for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) all.push_back(CursorOf(static_cast<SkinCursor>(i)));
+        return all;
+    }();
     return cursors;
 }
 

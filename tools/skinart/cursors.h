@@ -4,6 +4,8 @@
 
 #include "paint.h"
 
+#include "toolkit/skin/skin_elements.h"
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct Cursor {
     Canvas (*draw)();
 };
 
-// In the order of the skin's cursor table (alphabetical).
+// Every cursor of the skin, in the order of its cursor table (alphabetical).
 const std::vector<Cursor>& SkinCursors();
 
 // The "MOUSE_XY" text: "x,y" per cursor, separated by ";", in table order.

@@ -610,53 +610,54 @@ Canvas DrawSeparatorV()
 
 }  // namespace
 
-const std::vector<Element>& SkinElements()
+Canvas DrawElement(SkinBitmap element)
 {
-    static const std::vector<Element> elements = {
-        {"BOX", DrawBox},
-        {"BOX_SHADDOW", DrawBoxShadow},
-        {"BUTTON", DrawButton},
-        {"CHECKBOX", DrawCheckbox},
-        {"CLEAR_BACK", DrawClearBack},
-        {"HLIST_BUTTON", DrawHlistButton},
-        {"HLIST_PANEL", DrawHlistPanel},
-        {"HSLIDER_BACK", DrawHSliderBack},
-        {"HSLIDER_GRIP", DrawHSliderGrip},
-        {"ICONEXIT", DrawIconExit},
-        {"ICONMAX", DrawIconMax},
-        {"ICONMIN", DrawIconMin},
-        {"ICONRESTORE", DrawIconRestore},
-        {"LIST", DrawList},
-        {"MENU_BACK", DrawMenuBack},
-        {"MENU_BUTTON", DrawMenuButton},
-        {"MENU_ITEM", DrawMenuItem},
-        {"PANEL_GROOVE", DrawPanelGroove},
-        {"PANEL_RAISED", DrawPanelRaised},
-        {"PANEL_RIDGE", DrawPanelRidge},
-        {"PANEL_SUNKEN", DrawPanelSunken},
-        {"PROGRESSH", DrawProgressH},
-        {"PROGRESSV", DrawProgressV},
-        {"RADIO", DrawRadio},
-        {"SCROLL_ARROWS", DrawScrollArrows},
-        {"SCROLL_HBACK", DrawScrollHBack},
-        {"SCROLL_HGRIP", DrawScrollHGrip},
-        {"SCROLL_VBACK", DrawScrollVBack},
-        {"SCROLL_VGRIP", DrawScrollVGrip},
-        {"SEPARATORH", DrawSeparatorH},
-        {"SEPARATORV", DrawSeparatorV},
-        {"TAB_BUTTON", DrawTabButton},
-        {"TAB_WINDOW", DrawTabWindow},
-        {"VSLIDER_BACK", DrawVSliderBack},
-        {"VSLIDER_GRIP", DrawVSliderGrip},
-        {"WINBOTTOM", DrawWinBottom},
-        {"WINDOW", DrawWindowClient},
-        {"WINGRIP", DrawWinGrip},
-        {"WINLEFT", DrawWinLeft},
-        {"WINRIGHT", DrawWinRight},
-        {"WINTEXT", DrawWinText},
-        {"WINTOP", DrawWinTop},
-    };
-    return elements;
+    switch (element) {
+    case SKIN_BOX: return DrawBox();
+    case SKIN_BOX_SHADDOW: return DrawBoxShadow();
+    case SKIN_BUTTON: return DrawButton();
+    case SKIN_CHECKBOX: return DrawCheckbox();
+    case SKIN_CLEAR_BACK: return DrawClearBack();
+    case SKIN_HLIST_BUTTON: return DrawHlistButton();
+    case SKIN_HLIST_PANEL: return DrawHlistPanel();
+    case SKIN_HSLIDER_BACK: return DrawHSliderBack();
+    case SKIN_HSLIDER_GRIP: return DrawHSliderGrip();
+    case SKIN_ICONEXIT: return DrawIconExit();
+    case SKIN_ICONMAX: return DrawIconMax();
+    case SKIN_ICONMIN: return DrawIconMin();
+    case SKIN_ICONRESTORE: return DrawIconRestore();
+    case SKIN_LIST: return DrawList();
+    case SKIN_MENU_BACK: return DrawMenuBack();
+    case SKIN_MENU_BUTTON: return DrawMenuButton();
+    case SKIN_MENU_ITEM: return DrawMenuItem();
+    case SKIN_PANEL_GROOVE: return DrawPanelGroove();
+    case SKIN_PANEL_RAISED: return DrawPanelRaised();
+    case SKIN_PANEL_RIDGE: return DrawPanelRidge();
+    case SKIN_PANEL_SUNKEN: return DrawPanelSunken();
+    case SKIN_PROGRESSH: return DrawProgressH();
+    case SKIN_PROGRESSV: return DrawProgressV();
+    case SKIN_RADIO: return DrawRadio();
+    case SKIN_SCROLL_ARROWS: return DrawScrollArrows();
+    case SKIN_SCROLL_HBACK: return DrawScrollHBack();
+    case SKIN_SCROLL_HGRIP: return DrawScrollHGrip();
+    case SKIN_SCROLL_VBACK: return DrawScrollVBack();
+    case SKIN_SCROLL_VGRIP: return DrawScrollVGrip();
+    case SKIN_SEPARATORH: return DrawSeparatorH();
+    case SKIN_SEPARATORV: return DrawSeparatorV();
+    case SKIN_TAB_BUTTON: return DrawTabButton();
+    case SKIN_TAB_WINDOW: return DrawTabWindow();
+    case SKIN_VSLIDER_BACK: return DrawVSliderBack();
+    case SKIN_VSLIDER_GRIP: return DrawVSliderGrip();
+    case SKIN_WINBOTTOM: return DrawWinBottom();
+    case SKIN_WINDOW: return DrawWindowClient();
+    case SKIN_WINGRIP: return DrawWinGrip();
+    case SKIN_WINLEFT: return DrawWinLeft();
+    case SKIN_WINRIGHT: return DrawWinRight();
+    case SKIN_WINTEXT: return DrawWinText();
+    case SKIN_WINTOP: return DrawWinTop();
+    case SKIN_BITMAP_COUNT: break;
+    }
+    return Canvas(0, 0);
 }
 
 }  // namespace skinart

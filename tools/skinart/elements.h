@@ -5,18 +5,13 @@
 
 #include "paint.h"
 
-#include <vector>
+#include "toolkit/skin/skin_elements.h"
 
 namespace skinart {
 
-struct Element {
-    const char* name;  // data-file object name, also the file name
-    Canvas (*draw)();
-};
-
-// Every element, in the alphabetical order of the names: the toolkit's
-// element order, so kSkinBitmapGrids gives each one's cell grid.
-const std::vector<Element>& SkinElements();
+// The picture of an element, in the cell grid the controls cut it into
+// (kSkinBitmapGrids).
+Canvas DrawElement(SkinBitmap element);
 
 // The window border pieces (WINBOTTOM, WINGRIP, WINLEFT, WINRIGHT, WINTEXT,
 // WINTOP), cut from one drawn window so that they join without seams.

@@ -5,7 +5,7 @@
 
 #include "cursors.h"
 #include "elements.h"
-#include "toolkit/skin/skin.h"
+#include "toolkit/skin/skin_elements.h"
 
 #include <allegro.h>
 
@@ -28,18 +28,16 @@ bool Fail(const std::string& message)
 
 bool WriteElements(const std::string& directory)
 {
-    const auto& elements = skinart::SkinElements();
-    if (elements.size() != SKIN_BITMAP_COUNT) return Fail("the element list does not match the skin's elements");
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const skinart::Element& element = elements[i];
-        const skinart::Canvas picture = element.draw();
-        if (!picture.Bitmap()) return Fail(std::string("cannot create ") + element.name);
+    for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
+        const std::string name = kSkinBitmapNames[i];
+        const skinart::Canvas picture = skinart::DrawElement(static_cast<SkinBitmap>(i));
+        if (!picture.Bitmap()) return Fail("cannot create " + name);
         // The controls cut every element into equal cells.
         const SkinCellGrid& grid = kSkinBitmapGrids[i];
         if (picture.Width() % grid.columns != 0 || picture.Height() % grid.rows != 0) {
-            return Fail(std::string(element.name) + " does not divide into its cells");
+            return Fail(name + " does not divide into its cells");
         }
-        const std::string path = directory + "/" + element.name + ".bmp";
+        const std::string path = directory + "/" + name + ".bmp";
         if (!picture.Save(path)) return Fail("cannot write " + path);
     }
     return true;
