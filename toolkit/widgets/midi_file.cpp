@@ -36,8 +36,8 @@ struct MetaLength {
     long length;
 };
 constexpr MetaLength kMetaLengths[] = {
-    {kMetaEndOfTrack, 0}, {kMetaTempo, 3}, {0x54 /* SMPTE offset */, 5},
-    {0x58 /* time signature */, 4}, {0x59 /* key signature */, 2},
+    {kMetaEndOfTrack, 0},          {kMetaTempo, 3}, {0x54 /* SMPTE offset */, 5}, {0x58 /* time signature */, 4},
+    {0x59 /* key signature */, 2},
 };
 
 bool ChunkId(ByteCursor& c, const char* id)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -15,14 +16,25 @@ const char* const kCountKey = "NumberOfEntries";
 const char* const kEntryKeyFormat = "File%d";
 constexpr int kEntryKeySize = 10;
 
+// "NumberOfEntries" as a number of entries that can exist: a negative or
+// missing count reads as 0, and one past the largest entry number (also one
+// that does not fit an int, which Allegro's get_config_int would cut to
+// arbitrary bits) as that number.
+int EntryCount()
+{
+    const char* text = get_config_string(AsciiText(kPlaylistSection), AsciiText(kCountKey), nullptr);
+    if (!text) return 0;
+    const long count = std::strtol(text, nullptr, 0);
+    return int(std::clamp(count, 0L, long(PlaylistPlayer::kMaxPlaylistEntries)));
+}
+
 }  // namespace
 
 // ---- PlaylistPlayer --------------------------------------------------------
 
 PlaylistPlayer::PlaylistPlayer()
     : random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))
-{
-}
+{}
 
 PlaylistPlayer::~PlaylistPlayer()
 {
@@ -72,9 +84,8 @@ void PlaylistPlayer::ReadPlaylist(const char* fileName)
     const long size = RegularFileSize(fileName);
     if (size < 0 || size > kMaxPlaylistBytes) return;
     set_config_file(fileName);
-    const int count = get_config_int(AsciiText(kPlaylistSection), AsciiText(kCountKey), 0);
-    const int last = std::clamp(count, 0, kMaxPlaylistEntries);
-    for (int i = 1; i <= last; ++i) {
+    const int count = EntryCount();
+    for (int i = 1; i <= count; ++i) {
         char key[kEntryKeySize];
         std::snprintf(key, sizeof key, kEntryKeyFormat, i);
         const char* name = get_config_string(AsciiText(kPlaylistSection), AsciiText(key), nullptr);

@@ -34,7 +34,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "midic: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("%s: \"%s\", %zu voices, %.1f s\n", argv[1], score.title.c_str(), score.voices.size(),
-                score.Seconds());
+    std::printf("%s: \"%s\", %zu voices, %.1f s\n", argv[1], score.title.c_str(), score.voices.size(), score.Seconds());
     return 0;
 }

@@ -427,8 +427,8 @@ private:
     std::string sectionName_;
     Section section_;
     std::map<std::string, Section> sections_;
-    std::map<int, int> velocity_;                // the current velocity of each voice in a section
-    std::map<int, size_t> lastChordStart_;       // where each voice's last chord begins, for ties
+    std::map<int, int> velocity_;           // the current velocity of each voice in a section
+    std::map<int, size_t> lastChordStart_;  // where each voice's last chord begins, for ties
 };
 
 }  // namespace

@@ -67,8 +67,10 @@ public:
     }
     void Channel(long time, int order, int status, int a, int b)
     {
-        events_.push_back({time, order, {static_cast<unsigned char>(status), static_cast<unsigned char>(a),
-                                         static_cast<unsigned char>(b)}});
+        events_.push_back(
+            {time,
+             order,
+             {static_cast<unsigned char>(status), static_cast<unsigned char>(a), static_cast<unsigned char>(b)}});
     }
     void Channel(long time, int status, int a)
     {
