@@ -118,13 +118,15 @@ TEST(MidiCheck, DamageThatWouldHurtAllegroIsRefused)
         {"empty", {}},
         {"no header", Track(Tune())},
         {"RIFF wrapper", riff},
-        {"header length 8", [] {
+        {"header length 8",
+         [] {
              Bytes f = Header(0, 1, 96, 8);
              Append(f, {0, 0});
              Append(f, Track(Tune()));
              return f;
          }()},
-        {"format 2", [] {
+        {"format 2",
+         [] {
              Bytes f = Header(2, 1, 96);
              Append(f, Track(Tune()));
              return f;
@@ -148,7 +150,8 @@ TEST(MidiCheck, DamageThatWouldHurtAllegroIsRefused)
         {"tempo of zero", File(TuneWith({0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00}))},
         {"end of track with data", File({0x00, 0xFF, 0x2F, 0x01, 0x00})},
         {"system common status", File(TuneWith({0x00, 0xF2, 0x00, 0x00}))},
-        {"huge", [] {
+        {"huge",
+         [] {
              Bytes f = File(Tune());
              f.resize(size_t(kMaxMidiFileBytes) + 1);
              return f;

@@ -56,8 +56,13 @@ TEST(Notation, NotesChordsTiesRepeatsAndTransposition)
     EXPECT_EQ(0, score.voices[0].channel);
     EXPECT_EQ(9, score.voices[1].channel);
     const std::vector<Written> firstPass = {
-        {0, Q, 60, 80},         {Q, 3 * Q / 2, 64, 80}, {Q, 3 * Q / 2, 67, 80},  {5 * Q / 2, Q / 2 + Q, 66, 80},
-        {4 * Q, Q / 3, 58, 80}, {4 * Q + Q / 3, Q / 3, 58, 80}, {4 * Q + 2 * Q / 3, Q / 3, 58, 80},
+        {0, Q, 60, 80},
+        {Q, 3 * Q / 2, 64, 80},
+        {Q, 3 * Q / 2, 67, 80},
+        {5 * Q / 2, Q / 2 + Q, 66, 80},
+        {4 * Q, Q / 3, 58, 80},
+        {4 * Q + Q / 3, Q / 3, 58, 80},
+        {4 * Q + 2 * Q / 3, Q / 3, 58, 80},
         {5 * Q, Q, 69, 120},
     };
     const std::vector<Written> lead = NotesOf(score.voices[0]);
