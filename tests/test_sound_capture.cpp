@@ -38,7 +38,7 @@ std::string soundError;  // why sound could not be started, empty when it runs
 // Starts sound once for the program, into the capture file.
 void StartCapturedSound()
 {
-    const std::string home = testenv::TempDir("sound_capture");
+    const std::string home = testenv::TempDir("sound_capture_" + std::to_string(getpid()));
     captureFile = home + "/mix.raw";
     std::ofstream(home + "/.asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \"" << captureFile
                                        << "\"; format \"raw\" }\n";
@@ -80,15 +80,20 @@ struct Level {
     double loudest = 0;
 };
 constexpr size_t kBlock = 882;  // 10 ms of 44.1 kHz stereo
+// Windows are measured in bytes of the mix, not in time: the capture takes
+// the mix as fast as the mixer makes it, in bursts, and later under load.
+constexpr long kSecondOfMix = 44100 * 2 * 2;
+constexpr auto kCaptureTimeout = std::chrono::seconds(10);
 
-// The level of what the mixer writes while `wait` runs. The file lags the
-// mixer by a buffer or so, which callers allow for in their waits.
-template <class Wait>
-Level LevelWhile(Wait wait)
+// Waits until the capture holds `size` bytes, or the time-out passes.
+void WaitForCapture(long size)
 {
-    const long from = CaptureSize();
-    wait();
-    const long to = CaptureSize();
+    const auto end = std::chrono::steady_clock::now() + kCaptureTimeout;
+    while (CaptureSize() < size && std::chrono::steady_clock::now() < end) rest(5);
+}
+
+Level LevelOf(long from, long to)
+{
     std::ifstream in(captureFile, std::ios::binary);
     in.seekg(from & ~3L);
     std::vector<unsigned char> bytes(size_t(to - (from & ~3L)));
@@ -110,9 +115,26 @@ Level LevelWhile(Wait wait)
     return level;
 }
 
-Level LevelDuring(int milliseconds)
+// The level of the next `bytes` of mix after `act` has run: what was mixed
+// before it (and still sits in ALSA's buffer) is a few kilobytes of that.
+template <class Act>
+Level LevelOfNext(long bytes, Act act)
 {
-    return LevelWhile([milliseconds] { rest(milliseconds); });
+    const long from = CaptureSize();
+    act();
+    WaitForCapture(from + bytes);
+    return LevelOf(from, from + bytes);
+}
+
+Level LevelOfNext(long bytes)
+{
+    return LevelOfNext(bytes, [] {});
+}
+
+// Lets a stretch of mix go by unmeasured (the release of stopped notes).
+void SkipMix(long bytes)
+{
+    WaitForCapture(CaptureSize() + bytes);
 }
 
 // Runs in the run directory: the playlist, the sample pack and the skin.
@@ -129,7 +151,7 @@ protected:
 
 TEST_F(SoundCaptureTest, TheMenuTunePlaysInADialogAndStopsWithIt)
 {
-    const double before = LevelDuring(300).rms;
+    const double before = LevelOfNext(kSecondOfMix).rms;
     EXPECT_LT(before, kQuiet) << "silence before the music";
 
     Dialog dialog(2);
@@ -144,14 +166,16 @@ TEST_F(SoundCaptureTest, TheMenuTunePlaysInADialogAndStopsWithIt)
         while (std::chrono::steady_clock::now() < end) dialog.UpdateDialog(run);
     };
     runFor(500);  // past the first notes' attack
-    const double playing = LevelWhile([&] { runFor(2500); }).rms;
+    const long from = CaptureSize();
+    runFor(2500);
+    const double playing = LevelOf(from, CaptureSize()).rms;
     EXPECT_EQ(0, music.GetCurrent());
     EXPECT_GT(playing, kLoud) << "the menu tune is heard";
     EXPECT_GT(playing, 10 * (before + 1.0));
 
     dialog.ShutdownDialog(run);  // the player stops with its dialog
-    rest(700);                   // the notes' release
-    const double after = LevelDuring(500).rms;
+    SkipMix(kSecondOfMix);       // the notes' release
+    const double after = LevelOfNext(kSecondOfMix).rms;
     EXPECT_LT(after, kQuiet) << "silent after Stop";
 }
 
@@ -166,15 +190,12 @@ TEST_F(SoundCaptureTest, EveryInterfaceAndGameSoundIsHeard)
     }
     for (int slot = 0; slot <= SAMPLE_SLOT_WALL; ++slot) {
         ASSERT_NE(nullptr, skin.GetSample(slot)) << "slot " << slot;
-        const double quiet = LevelDuring(200).rms;
-        const double heard = LevelWhile([&] {
-                                 skin.PlaySample(slot);
-                                 rest(500);
-                             }).loudest;
+        const double quiet = LevelOfNext(kSecondOfMix / 2).rms;
+        const double heard = LevelOfNext(kSecondOfMix, [&] { skin.PlaySample(slot); }).loudest;
         EXPECT_LT(quiet, kQuiet) << "slot " << slot << " before";
         EXPECT_GT(heard, kLoud) << "slot " << slot;
         stop_sample(skin.GetSample(slot));
-        rest(400);  // what the mixer wrote before the stop reaches the file
+        SkipMix(kSecondOfMix / 4);
     }
     theSkin = old;
 }
