@@ -12,7 +12,9 @@
 #include "toolkit/skin/skin.h"
 #include "toolkit/widgets/music_player.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,6 +37,21 @@ constexpr double kQuiet = 20.0;
 
 std::string captureFile;
 std::string soundError;  // why sound could not be started, empty when it runs
+
+// Allegro unloads its driver modules (alleg-alsadigi.so ...) when it exits,
+// and memory such a module keeps in its own globals then looks leaked to
+// LeakSanitizer, with no module left to name. The modules are kept mapped
+// instead: a reference of our own that is never dropped.
+void KeepAllegroModules()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/allegro/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 // Starts sound once for the program, into the capture file.
 void StartCapturedSound()
@@ -55,6 +73,7 @@ void StartCapturedSound()
     // change under the player: a playlist becomes the current one).
     setenv("ALLEGRO", ZEMBRA_RUN_DIR, 1);
     const int installed = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    KeepAllegroModules();
     if (realHome)
         setenv("HOME", savedHome.c_str(), 1);
     else

@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 const char* const kPlaylistSection = "playlist";
 const char* const kCountKey = "NumberOfEntries";
-// Entry keys are "File" and the entry number; the number has at most five
-// digits, so the key fits ten characters with its terminator.
-const char* const kEntryKeyFormat = "File%d";
-constexpr int kEntryKeySize = 10;
+// Entry keys are "File" and the entry number, counted from 1.
+const char* const kEntryKeyPrefix = "File";
 
 // "NumberOfEntries" as a number of entries that can exist: a negative or
 // missing count reads as 0, and one past the largest entry number (also one
@@ -86,9 +83,8 @@ void PlaylistPlayer::ReadPlaylist(const char* fileName)
     set_config_file(fileName);
     const int count = EntryCount();
     for (int i = 1; i <= count; ++i) {
-        char key[kEntryKeySize];
-        std::snprintf(key, sizeof key, kEntryKeyFormat, i);
-        const char* name = get_config_string(AsciiText(kPlaylistSection), AsciiText(key), nullptr);
+        const std::string key = kEntryKeyPrefix + std::to_string(i);
+        const char* name = get_config_string(AsciiText(kPlaylistSection), AsciiText(key.c_str()), nullptr);
         if (name) AddEntry(name, -1);
     }
 }
