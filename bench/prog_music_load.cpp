@@ -6,11 +6,11 @@
 // list. bench/music_cpu.sh runs both in turn and compares them.
 //   music_load --music|--quiet [SECONDS]
 #include "support/allegro_start.h"
+#include "support/run_clock.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/widgets/music_player.h"
 
 #include <allegro.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,27 +21,6 @@ namespace {
 
 constexpr int kDefaultSeconds = 10;
 const char* const kPlaylist = "music/zembra.pls";
-
-// Closes its dialog on the first GUI clock tick after the run time is up.
-class Stopwatch : public Widget {
-public:
-    explicit Stopwatch(std::chrono::seconds runTime) : end(std::chrono::steady_clock::now() + runTime) {}
-    void MsgTick() override
-    {
-        if (std::chrono::steady_clock::now() >= end && GetParent()) GetParent()->Close();
-    }
-
-private:
-    std::chrono::steady_clock::time_point end;
-};
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 }  // namespace
 
@@ -72,11 +51,11 @@ int main(int argc, char** argv)
     dialog.Add(&player, KEEP, KEEP, KEEP, KEEP);
     dialog.Add(&stopwatch, 0, 0, 0, 0);
 
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     const auto wallBefore = std::chrono::steady_clock::now();
     dialog.Execute(nullptr);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
 
     std::printf("mode: %s\n", music ? "music" : "quiet");
     std::printf("drivers: %s / %s\n", digi_driver->name, midi_driver->name);

@@ -14,8 +14,8 @@ const char* const kCountKey = "NumberOfEntries";
 const char* const kEntryKeyPrefix = "File";
 
 // "NumberOfEntries" as a number of entries that can exist: a negative or
-// missing count reads as 0, and one past the largest entry number (also one
-// that does not fit an int, which Allegro's get_config_int would cut to
+// missing count reads as 0, and a count past the largest entry number (also
+// one that does not fit an int, which Allegro's get_config_int would cut to
 // arbitrary bits) as that number.
 int EntryCount()
 {

@@ -39,11 +39,11 @@ public:
     void SetRepeat(bool flag);
     // Appends the entries of a playlist file in the PLS layout: section
     // "playlist", "NumberOfEntries" N, then the keys "File1" .. "FileN" in
-    // order, a missing key skipped. The file becomes Allegro's current
-    // configuration file and stays it. A missing file reads as empty; a path
-    // that is not a regular file, or a file over kMaxPlaylistBytes, is not
-    // opened at all (a pipe would block, a huge file is not a playlist). N
-    // is taken as at most kMaxPlaylistEntries.
+    // order, a missing key skipped; N is taken as 0 to kMaxPlaylistEntries.
+    // The file read becomes Allegro's current configuration file and stays
+    // it. An empty path, a missing file, a path that is not a regular file
+    // (a pipe would block) or a file over kMaxPlaylistBytes reads as an empty
+    // playlist and leaves the current configuration file alone.
     void ReadPlaylist(const char* fileName);
 
     int GetCount() const { return int(entries.size()); }
