@@ -1,11 +1,10 @@
 // Tiled drawing of a whole screen against one plain blit of the same size:
 // the price of skinning a full-screen surface.
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -15,11 +14,6 @@ constexpr int kDepth = 16;
 constexpr int kButtonW = 18;  // the built-in BUTTON element: one column of
 constexpr int kButtonH = 72;  // four 18 x 18 state cells
 constexpr int kButtonRows = 4;
-
-struct BitmapDeleter {
-    void operator()(BITMAP* bmp) const { destroy_bitmap(bmp); }
-};
-using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 BitmapPtr MakeBitmap(int w, int h)
 {

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -20,21 +21,20 @@ public:
     RunningField() : dialog(2)
     {
         std::filesystem::current_path(ZEMBRA_RUN_DIR);
-        field = new Playfield;
-        dialog.Add(field, 15, 15, kFieldPixels, kFieldPixels);
+        field = std::make_unique<Playfield>();
+        dialog.Add(field.get(), 15, 15, kFieldPixels, kFieldPixels);
         player = dialog.InitDialog(-1);
     }
     ~RunningField()
     {
         dialog.ShutdownDialog(player);
-        dialog.Remove(field);
-        delete field;
+        dialog.Remove(field.get());
     }
     RunningField(const RunningField&) = delete;
     RunningField& operator=(const RunningField&) = delete;
 
     Dialog dialog;
-    Playfield* field;
+    std::unique_ptr<Playfield> field;
     PlayerState* player;
 };
 

@@ -2,6 +2,7 @@
 // files (the check of every data file before loading should cost little),
 // and the reset to the built-in skin.
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/datafile.h"
 #include "toolkit/skin/skin.h"
 
@@ -34,10 +35,9 @@ void BM_SkinDatafilesBare(benchmark::State& state)
     for (auto _ : state) {
         set_color_conversion(COLORCONV_TOTAL);
         for (const std::string& file : files) {
-            DATAFILE* data = load_datafile(file.c_str());
+            const DatafilePtr data(load_datafile(file.c_str()));
             if (!data) state.SkipWithError("a data file did not load");
-            benchmark::DoNotOptimize(data);
-            if (data) unload_datafile(data);
+            benchmark::DoNotOptimize(data.get());
         }
     }
 }

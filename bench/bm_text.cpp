@@ -1,11 +1,10 @@
-// Text output: an anti-aliased TrueType caption against the same caption in
-// Allegro's built-in font, both into a 16-bit memory bitmap.
+// Text output: a TrueType caption anti-aliased and plain against the same
+// caption in Allegro's built-in font, all into a 16-bit memory bitmap.
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -15,22 +14,24 @@ constexpr int kPixelSize = 11;
 constexpr int kWidth = 200;
 constexpr int kHeight = 40;
 
-using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
-
 BitmapPtr CaptionBitmap()
 {
-    BitmapPtr bmp(create_bitmap_ex(16, kWidth, kHeight), destroy_bitmap);
+    BitmapPtr bmp(create_bitmap_ex(16, kWidth, kHeight));
     clear_to_color(bmp.get(), makecol16(212, 208, 200));
     return bmp;
 }
 
-void BM_TextTrueTypeAA(benchmark::State& state)
+using Textout = void (*)(BITMAP*, ALFONT_FONT*, const char*, int, int, int, int);
+
+// The caption drawn over and over with one of the library's output forms;
+// after the first pass every glyph comes from the cache.
+void DrawTrueTypeCaption(benchmark::State& state, Textout textout)
 {
     if (alfont_init() != ALFONT_OK) {
         state.SkipWithError("font library did not start");
         return;
     }
-    std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)> face(alfont_load_font(kDejaVu), alfont_destroy_font);
+    FacePtr face(alfont_load_font(kDejaVu));
     if (!face) {
         state.SkipWithError("DejaVuSans.ttf did not load");
         return;
@@ -39,13 +40,24 @@ void BM_TextTrueTypeAA(benchmark::State& state)
     BitmapPtr bmp = CaptionBitmap();
     const int ink = makecol16(0, 0, 0);
     for (auto _ : state) {
-        alfont_textout_aa_ex(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
+        textout(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
         benchmark::ClobberMemory();
     }
     face.reset();
     alfont_exit();
 }
+
+void BM_TextTrueTypeAA(benchmark::State& state)
+{
+    DrawTrueTypeCaption(state, alfont_textout_aa_ex);
+}
 BENCHMARK(BM_TextTrueTypeAA);
+
+void BM_TextTrueTypePlain(benchmark::State& state)
+{
+    DrawTrueTypeCaption(state, alfont_textout_ex);
+}
+BENCHMARK(BM_TextTrueTypePlain);
 
 void BM_TextBuiltinFont(benchmark::State& state)
 {

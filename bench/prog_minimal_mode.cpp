@@ -1,19 +1,12 @@
 // The reference for the start-up measurement: an Allegro program that does
-// nothing but start Allegro and set the game's 640x480 mode.
-#include <allegro.h>
+// nothing but start Allegro as the game does and set the game's 640x480 mode.
+#include "toolkit/runtime/allegro_start.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <allegro.h>
 
 int main()
 {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return 1;
-    install_keyboard();
-    install_mouse();
-    install_timer();
-    set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) return 1;
+    if (!StartAllegro() || !SetGraphicsMode(GFX_AUTODETECT_WINDOWED, 16, 640, 480)) return 1;
     allegro_exit();
     return 0;
 }

@@ -29,9 +29,12 @@ int alfont_text_height(ALFONT_FONT* f);
 int alfont_text_length(ALFONT_FONT* f, const char* text);
 
 // Text at (x, y), the top of the text's box, in colour; a background other
-// than -1 fills the text's box first. The aa forms blend the glyphs' coverage
-// over the bitmap. Nothing is written outside the bitmap's clipping rectangle.
-// A colour of -1 draws no glyphs (only the background, if any).
+// than -1 fills the text's box first. The plain forms set the pixels of the
+// glyphs' monochrome images (thin strokes keep at least one pixel); the aa
+// forms blend the glyphs' coverage over the bitmap. Both place characters
+// alike, so alfont_text_length holds for either. Nothing is written outside
+// the bitmap's clipping rectangle. A colour of -1 draws no glyphs (only the
+// background, if any).
 void alfont_textout_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
 void alfont_textout_aa_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);
 void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int color, int background);

@@ -32,17 +32,79 @@ int CeilPixels(FT_Pos value)
     return static_cast<int>((value + 63) >> 6);
 }
 
-// Text bytes stand for Latin-1 code points; symbol faces without a Unicode
-// map are reached through their own map, at the byte or at the symbol offset.
+// The bytes of text that stand for printable characters: a character map
+// is judged by how many of them it reaches.
+constexpr int kFirstPrintable = 32;
+// A Unicode map that reaches fewer printable bytes than this (as one built
+// from a symbol face's glyph names does) gives way to the face's own map.
+constexpr int kFewPrintable = (kCharCount - kFirstPrintable) / 2;
+
+// The maps of a face's own encoding: symbol faces and the built-in
+// encodings of Type 1 faces.
+bool IsOwnEncoding(FT_Encoding encoding)
+{
+    switch (encoding) {
+    case FT_ENCODING_MS_SYMBOL:
+    case FT_ENCODING_ADOBE_CUSTOM:
+    case FT_ENCODING_ADOBE_STANDARD:
+    case FT_ENCODING_ADOBE_EXPERT:
+    case FT_ENCODING_ADOBE_LATIN_1: return true;
+    default: return false;
+    }
+}
+
+// The glyph of a text byte through the face's selected map. A Unicode map
+// takes the byte as its Latin-1 code point; any other map takes it as it
+// is or, where symbol faces keep their characters, at the symbol offset.
+FT_UInt IndexThrough(FT_Face face, int c, bool unicode)
+{
+    FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    if (index == 0 && !unicode) index = FT_Get_Char_Index(face, kSymbolCharBase + static_cast<FT_ULong>(c));
+    return index;
+}
+
+int PrintableReach(FT_Face face, bool unicode)
+{
+    int reach = 0;
+    for (int c = kFirstPrintable; c < kCharCount; ++c) {
+        if (IndexThrough(face, c, unicode) != 0) ++reach;
+    }
+    return reach;
+}
+
+// With the Unicode map selected: selects the face's own map that reaches
+// the most printable bytes, if it reaches more than the Unicode map.
+// Returns whether it did.
+bool PreferOwnMap(FT_Face face)
+{
+    FT_CharMap unicodeMap = face->charmap;
+    FT_CharMap best = nullptr;
+    int bestReach = PrintableReach(face, true);
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_CharMap map = face->charmaps[i];
+        if (!IsOwnEncoding(map->encoding) || FT_Set_Charmap(face, map) != 0) continue;
+        const int reach = PrintableReach(face, false);
+        if (reach > bestReach) {
+            best = map;
+            bestReach = reach;
+        }
+    }
+    FT_Set_Charmap(face, best ? best : unicodeMap);
+    return best != nullptr;
+}
+
+// Text bytes stand for Latin-1 code points. Symbol faces are reached
+// through their own map: faces without a Unicode map always, faces whose
+// Unicode map leaves most printable bytes without a glyph when their own
+// map does better.
 void MapCharacters(ALFONT_FONT* f)
 {
     FT_Face face = f->face;
     bool unicode = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
     if (!unicode && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    if (unicode && PrintableReach(face, true) < kFewPrintable && PreferOwnMap(face)) unicode = false;
     for (int c = 1; c < kCharCount; ++c) {
-        FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-        if (index == 0 && !unicode) index = FT_Get_Char_Index(face, kSymbolCharBase + static_cast<FT_ULong>(c));
-        f->charIndex[c] = index;  // 0: the face's missing-glyph box
+        f->charIndex[c] = IndexThrough(face, c, unicode);  // 0: the face's missing-glyph box
     }
 }
 
@@ -110,11 +172,11 @@ const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned r)
     return bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1 - r) * -bitmap.pitch;
 }
 
-void CopyMono(const FT_Bitmap& bitmap, Glyph& glyph)
+void CopyMono(const FT_Bitmap& bitmap, GlyphImage& image)
 {
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = glyph.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             bool set = row[c / kBitsPerByte] & (0x80 >> (c % kBitsPerByte));
             out[c] = set ? kFullCoverage : 0;
@@ -123,55 +185,78 @@ void CopyMono(const FT_Bitmap& bitmap, Glyph& glyph)
 }
 
 // An 8-bit bitmap whose values run from 0 to levels - 1.
-void CopyGray(const FT_Bitmap& bitmap, int levels, Glyph& glyph)
+void CopyGray(const FT_Bitmap& bitmap, int levels, GlyphImage& image)
 {
     const int top = std::max(levels - 1, 1);
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = glyph.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             out[c] = static_cast<std::uint8_t>(std::min(row[c], static_cast<unsigned char>(top)) * kFullCoverage / top);
         }
     }
 }
 
-void CopyCoverage(FT_Library library, const FT_Bitmap& bitmap, Glyph& glyph)
+void CopyCoverage(FT_Library library, const FT_Bitmap& bitmap, GlyphImage& image)
 {
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.rows = static_cast<int>(bitmap.rows);
-    glyph.coverage.assign(static_cast<size_t>(bitmap.width) * bitmap.rows, 0);
-    if (glyph.coverage.empty() || !bitmap.buffer) return;
+    image.width = static_cast<int>(bitmap.width);
+    image.rows = static_cast<int>(bitmap.rows);
+    image.coverage.assign(static_cast<size_t>(bitmap.width) * bitmap.rows, 0);
+    if (image.coverage.empty() || !bitmap.buffer) return;
     if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-        CopyMono(bitmap, glyph);
+        CopyMono(bitmap, image);
     } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        CopyGray(bitmap, bitmap.num_grays, glyph);
+        CopyGray(bitmap, bitmap.num_grays, image);
     } else {
         // Rarer layouts (2 or 4 bits per pixel, colour) go through FreeType's converter.
         FT_Bitmap converted;
         FT_Bitmap_Init(&converted);
         if (FT_Bitmap_Convert(library, &bitmap, &converted, 1) == 0 && converted.width == bitmap.width &&
             converted.rows == bitmap.rows) {
-            CopyGray(converted, converted.num_grays, glyph);
+            CopyGray(converted, converted.num_grays, image);
         }
         FT_Bitmap_Done(library, &converted);
     }
+}
+
+// Loads a glyph into the face's slot, hinted for the given target, and
+// rasterises an outline in the matching mode. Strikes stay as they are.
+bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage& image)
+{
+    if (FT_Load_Glyph(face, index, target) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return false;
+    image.left = slot->bitmap_left;
+    image.top = slot->bitmap_top;
+    CopyCoverage(library, slot->bitmap, image);
+    return true;
+}
+
+bool LoadSmooth(FT_Library library, FT_Face face, FT_UInt index, GlyphImage& image)
+{
+    return LoadImage(library, face, index, FT_LOAD_TARGET_NORMAL, FT_RENDER_MODE_NORMAL, image);
 }
 
 Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
 {
     Glyph glyph;
     // A glyph the face cannot render shows as its missing-glyph box instead.
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
-        if (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_RENDER) != 0) return glyph;
+    if (!LoadSmooth(library, face, index, glyph.image)) {
+        if (index == 0 || !LoadSmooth(library, face, 0, glyph.image)) return glyph;
         index = 0;
     }
-    FT_GlyphSlot slot = face->glyph;
     glyph.index = index;
-    glyph.advance = RoundPixels(slot->advance.x);
-    glyph.left = slot->bitmap_left;
-    glyph.top = slot->bitmap_top;
-    if (slot->format == FT_GLYPH_FORMAT_BITMAP) CopyCoverage(library, slot->bitmap, glyph);
+    glyph.advance = RoundPixels(face->glyph->advance.x);
     return glyph;
+}
+
+// The monochrome image of a glyph, hinted for monochrome output; the
+// anti-aliased image stands in if the rasteriser refuses the glyph.
+GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph)
+{
+    GlyphImage image;
+    if (!LoadImage(library, face, glyph.index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, image)) return glyph.image;
+    return image;
 }
 
 }  // namespace
@@ -184,6 +269,19 @@ const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
         set.rendered[c] = true;
     }
     return set.glyphs[c];
+}
+
+const GlyphImage& PlainImageOf(ALFONT_FONT* f, unsigned char c)
+{
+    const Glyph& glyph = GlyphOf(f, c);
+    if (!IsScalable(f)) return glyph.image;
+    GlyphSet& set = *f->current;
+    if (!set.plain) set.plain = std::make_unique<PlainImages>();
+    if (!set.plain->rendered[c]) {
+        set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
+        set.plain->rendered[c] = true;
+    }
+    return set.plain->images[c];
 }
 
 int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right)
@@ -264,7 +362,7 @@ int alfont_text_height(ALFONT_FONT* f)
 int alfont_text_length(ALFONT_FONT* f, const char* text)
 {
     if (!f || !text) return 0;
-    long long length = LayOut(f, text, [](const Glyph&, long long) {});
+    long long length = LayOut(f, text, [](unsigned char, const Glyph&, long long) {});
     return static_cast<int>(std::clamp(length, 0LL, static_cast<long long>(INT_MAX)));
 }
 

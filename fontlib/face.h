@@ -18,16 +18,30 @@ namespace fontlib {
 // Text is 8-bit: one glyph slot per byte value.
 constexpr int kCharCount = 256;
 
-// One character rendered at one size. Coverage holds width x rows values
-// from 0 (untouched) to 255 (fully covered), top row first.
-struct Glyph {
+// A glyph's picture at one size. Coverage holds width x rows values from 0
+// (untouched) to 255 (fully covered), top row first.
+struct GlyphImage {
     int width = 0;
     int rows = 0;
-    int left = 0;     // pen position to the first column
-    int top = 0;      // baseline up to the first row
+    int left = 0;  // pen position to the first column
+    int top = 0;   // baseline up to the first row
+    std::vector<std::uint8_t> coverage;
+};
+
+// One character at one size: how far it moves the pen, and its anti-aliased
+// image. Text is laid out by these advances whatever the output, so that a
+// text measures the same plain and anti-aliased.
+struct Glyph {
     int advance = 0;  // pixels the pen moves on after this glyph
     FT_UInt index = 0;
-    std::vector<std::uint8_t> coverage;
+    GlyphImage image;
+};
+
+// Images from the monochrome rasteriser for plain output, made on the first
+// plain draw at a size: faces drawn only anti-aliased never hold them.
+struct PlainImages {
+    GlyphImage images[kCharCount];
+    bool rendered[kCharCount] = {};
 };
 
 // The glyphs of one size, each rendered on first use, and the kerning
@@ -39,6 +53,7 @@ struct GlyphSet {
     int descender = 0;  // pixels below the baseline
     Glyph glyphs[kCharCount];
     bool rendered[kCharCount] = {};
+    std::unique_ptr<PlainImages> plain;
     std::vector<std::int16_t> kerning;  // kCharCount * kCharCount from the first pair looked up on
 
     int Height() const { return ascender + descender; }
@@ -85,12 +100,17 @@ namespace fontlib {
 // The glyph of a character at the face's current size.
 const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c);
 
+// The image plain output draws for a character at the current size: the
+// monochrome rasteriser's for scalable faces, so that thin strokes keep at
+// least one pixel; a fixed face's strike as it is.
+const GlyphImage& PlainImageOf(ALFONT_FONT* f, unsigned char c);
+
 // Pixels added between two characters at the current size (0 when the face
 // has no kerning).
 int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right);
 
-// Lays a text out from pen position 0: visit(glyph, pen) for every
-// character, with kerning and the extra spacing between characters.
+// Lays a text out from pen position 0: visit(c, glyph, pen) for every
+// character c, with kerning and the extra spacing between characters.
 // Returns the pen position after the last character.
 template <class Visit>
 long long LayOut(ALFONT_FONT* f, const char* text, Visit&& visit)
@@ -100,7 +120,7 @@ long long LayOut(ALFONT_FONT* f, const char* text, Visit&& visit)
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (previous) pen += KerningOf(f, previous, *p) + f->extraSpacing;
         const Glyph& glyph = GlyphOf(f, *p);
-        visit(glyph, pen);
+        visit(*p, glyph, pen);
         pen += glyph.advance;
         previous = *p;
     }

@@ -1,7 +1,8 @@
 // Drawing text into Allegro bitmaps: the glyphs' coverage either decides
-// which pixels take the colour (plain output) or is blended over what the
-// bitmap holds (anti-aliased output). Rows are reached directly for memory
-// bitmaps and through Allegro's line switching for the others.
+// which pixels take the colour (plain output, from the monochrome images) or
+// is blended over what the bitmap holds (anti-aliased output). Rows are
+// reached directly for memory bitmaps and through Allegro's line switching
+// for the others.
 
 #include "fontlib/face.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int kNoColor = -1;
 constexpr int kFullCoverage = 255;
-// Plain output sets a pixel covered at least this much.
+// Plain output sets a pixel covered at least this much: every pixel of a
+// monochrome image, and the stronger half of a grey strike's.
 constexpr int kHalfCoverage = 128;
 
 // 15- and 16-bit pixels spread over 32 bits so that the three channels can
@@ -290,15 +292,15 @@ public:
 
     bool CanDraw() const { return !clip_.Empty(); }
 
-    // The glyph with its top-left pixel at (x, y).
-    void Draw(const Glyph& glyph, long long x, long long y)
+    // The image with its top-left pixel at (x, y).
+    void Draw(const GlyphImage& image, long long x, long long y)
     {
-        const Box part = Box{x, y, x + glyph.width, y + glyph.rows}.Intersect(clip_);
+        const Box part = Box{x, y, x + image.width, y + image.rows}.Intersect(clip_);
         if (part.Empty()) return;
         const int left = static_cast<int>(part.left);
         const int width = static_cast<int>(part.right - part.left);
         for (long long row = part.top; row < part.bottom; ++row) {
-            const std::uint8_t* coverage = glyph.coverage.data() + (row - y) * glyph.width + (part.left - x);
+            const std::uint8_t* coverage = image.coverage.data() + (row - y) * image.width + (part.left - x);
             DrawRow(static_cast<int>(row), coverage, left, width);
         }
     }
@@ -362,8 +364,9 @@ void DrawText(BITMAP* bmp, ALFONT_FONT* f, const char* text, int x, int y, int c
     Painter painter(bmp, color, output);
     if (!painter.CanDraw()) return;
     const long long baseline = static_cast<long long>(y) + f->current->ascender;
-    LayOut(f, text, [&](const Glyph& glyph, long long pen) {
-        painter.Draw(glyph, left + pen + glyph.left, baseline - glyph.top);
+    LayOut(f, text, [&](unsigned char c, const Glyph& glyph, long long pen) {
+        const GlyphImage& image = output == Output::Plain ? PlainImageOf(f, c) : glyph.image;
+        painter.Draw(image, left + pen + image.left, baseline - image.top);
     });
 }
 

@@ -1,16 +1,11 @@
 #include "game/level_file.h"
 
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/datafile.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // A byte missing at the end of a level file.
 constexpr int kMissingByte = -1;
@@ -49,7 +44,7 @@ bool LoadPackLevel(const char* packPath, int n, CellGrid& grid, int& startX, int
 
 bool SaveLevelFile(const char* path, const CellGrid& grid, int startX, int startY)
 {
-    const File file(std::fopen(path, "wb"));
+    const FilePtr file(std::fopen(path, "wb"));
     if (!file) {
         return false;
     }
@@ -60,7 +55,7 @@ bool SaveLevelFile(const char* path, const CellGrid& grid, int startX, int start
 
 bool LoadLevelFile(const char* path, CellGrid& grid, int& startX, int& startY)
 {
-    const File file(std::fopen(path, "rb"));
+    const FilePtr file(std::fopen(path, "rb"));
     if (!file) {
         return false;
     }

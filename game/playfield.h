@@ -3,11 +3,11 @@
 #include "game/level.h"
 #include "toolkit/core/screen_layer.h"
 #include "toolkit/core/widget.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 
 #include <array>
-#include <memory>
 
 // Direction codes. A reversal is recognised by the product of the old and
 // the new code; any other value is no movement.
@@ -120,11 +120,6 @@ public:
     int timerId = -1;
 
 private:
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
-    using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
-
     // Pre-drawn tiles for the whole-field drawing, one per look.
     enum TileKind { TILE_FLOOR, TILE_WALL, TILE_SNAKE, TILE_FOOD, TILE_EDIT_FLOOR, TILE_EDIT_WALL, TILE_KINDS };
 

@@ -1,12 +1,12 @@
 #include "game/startup.h"
 
+#include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/text.h"
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,16 +32,12 @@ struct MainSection {
 
 // Without a system driver every later Allegro call would crash, so a failed
 // start ends the program here with a message of its own.
-void StartAllegro()
+void StartAllegroOrExit()
 {
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        std::fprintf(stderr, "Zembra cannot start: Allegro found no display to run on%s%s\n",
-                     allegro_error[0] ? ": " : ".", allegro_error);
-        std::exit(1);
-    }
-    install_keyboard();
-    install_mouse();
-    install_timer();
+    if (StartAllegro()) return;
+    std::fprintf(stderr, "Zembra cannot start: Allegro found no display to run on%s%s\n", allegro_error[0] ? ": " : ".",
+                 allegro_error);
+    std::exit(1);
 }
 
 MainSection ReadMainSection()
@@ -90,8 +86,7 @@ Error StartToolkit(const MainSection& main)
 
 int RunZembra(int argc, char** argv)
 {
-    set_uformat(U_ASCII);
-    StartAllegro();
+    StartAllegroOrExit();
 
     const char* configFile = argc > 1 ? argv[1] : kDefaultConfigFile;
     set_config_file(configFile);

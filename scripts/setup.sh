@@ -8,6 +8,9 @@ packages=(
   liballegro4-dev libfreetype-dev fonts-dejavu-core timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
+  # Real faces the font tests draw: thin monospace and extra-light strokes,
+  # Type 1 text, symbol and dingbats faces.
+  fonts-freefont-ttf fonts-dejavu-extra fonts-urw-base35
 )
 
 missing=()

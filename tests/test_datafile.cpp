@@ -2,6 +2,7 @@
 // as a whole, nested) pass and load; every truncation and every header that
 // would make load_datafile fail or crash is refused, never crashing.
 #include "support/allegro_env.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/datafile.h"
 
 #include <allegro.h>
@@ -24,12 +25,11 @@ void Dat(const std::string& dir, const std::string& args)
 
 void SaveBitmap(const std::string& path, int w, int h, int color)
 {
-    BITMAP* b = create_bitmap_ex(16, w, h);
+    const BitmapPtr b(create_bitmap_ex(16, w, h));
     ASSERT_NE(nullptr, b);
-    clear_to_color(b, color);
-    putpixel(b, 0, 0, makecol16(1, 2, 3));
-    save_bitmap(path.c_str(), b, nullptr);
-    destroy_bitmap(b);
+    clear_to_color(b.get(), color);
+    putpixel(b.get(), 0, 0, makecol16(1, 2, 3));
+    save_bitmap(path.c_str(), b.get(), nullptr);
 }
 
 // A WAV file of n frames.

@@ -1,6 +1,7 @@
 // Drawing primitives: tiled cells, bevels, glyphs and text with a shortcut
 // marker, checked pixel by pixel on memory bitmaps.
 #include "toolkit/runtime/globals.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/font.h"
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct BitmapDeleter {
-    void operator()(BITMAP* bmp) const { destroy_bitmap(bmp); }
-};
-using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 // 32-bit pictures keep every channel exact.
 constexpr int kDepth = 32;

@@ -2,11 +2,14 @@
 // and the Font slot object over it and Allegro's own fonts.
 #include "fontlib/alfont.h"
 #include "support/allegro_env.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/font.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,19 +27,16 @@ public:
 };
 [[maybe_unused]] auto* const fontEnvironment = ::testing::AddGlobalTestEnvironment(new FontLibraryEnvironment);
 
-using BitmapPtr = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
-using FacePtr = std::unique_ptr<ALFONT_FONT, decltype(&alfont_destroy_font)>;
-
 BitmapPtr MakeBitmap(int depth, int w, int h, int fill)
 {
-    BitmapPtr bmp(create_bitmap_ex(depth, w, h), destroy_bitmap);
+    BitmapPtr bmp(create_bitmap_ex(depth, w, h));
     if (bmp) clear_to_color(bmp.get(), fill);
     return bmp;
 }
 
 FacePtr LoadFace(const std::string& path)
 {
-    return FacePtr(alfont_load_font(path.c_str()), alfont_destroy_font);
+    return FacePtr(alfont_load_font(path.c_str()));
 }
 
 std::set<int> ColorsIn(BITMAP* bmp)
@@ -264,7 +264,7 @@ TEST(FontLibrary, NothingIsWrittenOutsideTheClip)
 
     // A sub-bitmap with clipping off: its parent's pixels around it stay.
     BitmapPtr parent = MakeBitmap(32, 100, 60, sentinel);
-    BitmapPtr child(create_sub_bitmap(parent.get(), 30, 20, 40, 20), destroy_bitmap);
+    BitmapPtr child(create_sub_bitmap(parent.get(), 30, 20, 40, 20));
     clear_to_color(child.get(), inside);
     set_clip_state(child.get(), FALSE);
     for (const auto& p : positions) {
@@ -316,6 +316,107 @@ TEST(FontLibrary, BitmapFaceHasFixedSizes)
     EXPECT_EQ(white, getpixel(bmp.get(), 10, 1)) << "a character the face lacks shows its box";
 }
 
+// ---- Real faces from Debian's font packages (the setup script installs them) ----
+
+const char* const kFreeMono = "/usr/share/fonts/truetype/freefont/FreeMono.ttf";
+const char* const kFreeMonoOblique = "/usr/share/fonts/truetype/freefont/FreeMonoOblique.ttf";
+const char* const kDejaVuExtraLight = "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf";
+const char* const kNimbusMono = "/usr/share/fonts/type1/urw-base35/NimbusMonoPS-Regular.t1";
+const char* const kDingbats = "/usr/share/fonts/type1/urw-base35/D050000L.t1";
+const char* const kSymbols = "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1";
+
+bool Readable(const char* path)
+{
+    return exists(path) != 0;
+}
+
+// Where a line drawn white on black left ink: the pixels whose green is
+// above a threshold, and the columns they span.
+struct InkSpread {
+    int pixels = 0;
+    int left = INT_MAX;
+    int right = INT_MIN;
+};
+
+InkSpread InkAbove(BITMAP* bmp, int threshold)
+{
+    InkSpread ink;
+    for (int y = 0; y < bmp->h; ++y) {
+        for (int x = 0; x < bmp->w; ++x) {
+            if (getg32(getpixel(bmp, x, y)) <= threshold) continue;
+            ++ink.pixels;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+// Plain output keeps the strokes that anti-aliased output shows: at least a
+// third as many pixels as the anti-aliased ones covered over a quarter, laid
+// out over the same columns (the text's measured length holds for both).
+TEST(FontFaces, PlainOutputKeepsThinStrokes)
+{
+    const struct {
+        const char* path;
+        int size;
+    } cases[] = {
+        {kFreeMono, 8},          {kFreeMono, 11},   {kFreeMonoOblique, 11}, {kDejaVuExtraLight, 11},
+        {kDejaVuExtraLight, 16}, {kNimbusMono, 10}, {kDejaVu, 9},
+    };
+    for (const auto& c : cases) {
+        if (!Readable(c.path)) GTEST_SKIP() << c.path << " is missing: run scripts/setup.sh";
+    }
+    const char* const line = "Quick brown fox, 0123 & {jigsaw} ~ |W|";
+    constexpr int kQuarterCoverage = 64;
+    constexpr int kMargin = 8;
+    const int white = makecol32(255, 255, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.size));
+        FacePtr face = LoadFace(c.path);
+        ASSERT_TRUE(face);
+        ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), c.size));
+        const int length = alfont_text_length(face.get(), line);
+        const int w = length + 2 * kMargin;
+        const int h = alfont_text_height(face.get()) + 2 * kMargin;
+        BitmapPtr plain = MakeBitmap(32, w, h, 0);
+        BitmapPtr blended = MakeBitmap(32, w, h, 0);
+        alfont_textout_ex(plain.get(), face.get(), line, kMargin, kMargin, white, -1);
+        alfont_textout_aa_ex(blended.get(), face.get(), line, kMargin, kMargin, white, -1);
+
+        const InkSpread set = InkAbove(plain.get(), 0);
+        const InkSpread covered = InkAbove(blended.get(), kQuarterCoverage);
+        EXPECT_GE(3 * set.pixels, covered.pixels) << set.pixels << " plain against " << covered.pixels;
+        EXPECT_LE(std::abs(set.left - covered.left), 2);
+        EXPECT_LE(std::abs(set.right - covered.right), 2);
+        EXPECT_LE(set.right, kMargin + length + 2) << "the ink ends where the measured length does";
+    }
+}
+
+// Type 1 symbol faces name their glyphs mostly after no Unicode character
+// (a dingbats face: none at all): their own encoding is what reaches them
+// from 8-bit text.
+TEST(FontFaces, SymbolFacesDrawEveryPrintableByte)
+{
+    const int white = makecol32(255, 255, 255);
+    for (const char* path : {kDingbats, kSymbols}) {
+        SCOPED_TRACE(path);
+        if (!Readable(path)) GTEST_SKIP() << path << " is missing: run scripts/setup.sh";
+        FacePtr face = LoadFace(path);
+        ASSERT_TRUE(face);
+        ASSERT_EQ(ALFONT_OK, alfont_set_font_size(face.get(), 16));
+        for (int c = 0x21; c <= 0x7E; ++c) {
+            const char text[] = {static_cast<char>(c), 0};
+            BitmapPtr plain = MakeBitmap(32, 40, 40, 0);
+            BitmapPtr blended = MakeBitmap(32, 40, 40, 0);
+            alfont_textout_ex(plain.get(), face.get(), text, 4, 4, white, -1);
+            alfont_textout_aa_ex(blended.get(), face.get(), text, 4, 4, white, -1);
+            EXPECT_GT(InkAbove(plain.get(), 0).pixels, 0) << "byte " << c;
+            EXPECT_GT(InkAbove(blended.get(), 0).pixels, 0) << "byte " << c;
+        }
+    }
+}
+
 // ---- Font ----
 
 class FontFiles : public ::testing::Test {
@@ -334,7 +435,7 @@ protected:
     std::string WriteImageFont(const std::string& name) const
     {
         constexpr int kGlyphs = 95, kW = 5, kH = 9;
-        BitmapPtr image(create_bitmap_ex(8, 1 + kGlyphs * (kW + 1), kH + 2), destroy_bitmap);
+        BitmapPtr image(create_bitmap_ex(8, 1 + kGlyphs * (kW + 1), kH + 2));
         clear_to_color(image.get(), 255);
         for (int i = 0; i < kGlyphs; ++i) {
             const int x = 1 + i * (kW + 1);

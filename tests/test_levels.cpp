@@ -4,6 +4,7 @@
 #include "game/level.h"
 #include "game/level_file.h"
 #include "support/allegro_env.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/datafile.h"
 
 #include <gtest/gtest.h>
@@ -259,11 +260,10 @@ TEST_F(DamagedPack, RefusesAnObjectThatIsNoPlainData)
 {
     // A picture takes far more than a record in the file, but is handed over
     // as a BITMAP structure, not as its bytes.
-    BITMAP* picture = create_bitmap_ex(24, 64, 64);
+    const BitmapPtr picture(create_bitmap_ex(24, 64, 64));
     ASSERT_NE(nullptr, picture);
-    clear_to_color(picture, makecol24(1, 1, 1));
-    ASSERT_EQ(0, save_bmp((dir + "/PIC.bmp").c_str(), picture, nullptr));
-    destroy_bitmap(picture);
+    clear_to_color(picture.get(), makecol24(1, 1, 1));
+    ASSERT_EQ(0, save_bmp((dir + "/PIC.bmp").c_str(), picture.get(), nullptr));
     const std::string pack = dir + "/levels.dat";
     std::remove(pack.c_str());
     const std::string command = "cd '" + dir + "' && dat levels.dat -s1 -t BMP -bpp 16 -a PIC.bmp >/dev/null";

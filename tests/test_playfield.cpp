@@ -7,6 +7,7 @@
 #include "support/allegro_env.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/globals.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
 
@@ -806,17 +807,16 @@ public:
 // colours (and, with outline >= 0, its one-pixel outline) drawn by itself.
 void ExpectTile(BITMAP* buffer, int px, int py, const int* colors, int outline = -1)
 {
-    BITMAP* tile = create_bitmap_ex(bitmap_color_depth(buffer), kCellPixels, kCellPixels);
-    Draw3DBox(tile, 0, 0, 8, 8, colors[0], colors[1], colors[2]);
+    const BitmapPtr tile(create_bitmap_ex(bitmap_color_depth(buffer), kCellPixels, kCellPixels));
+    Draw3DBox(tile.get(), 0, 0, 8, 8, colors[0], colors[1], colors[2]);
     if (outline >= 0) {
-        rect(tile, 0, 0, 8, 8, outline);
+        rect(tile.get(), 0, 0, 8, 8, outline);
     }
     for (int y = 0; y < kCellPixels; ++y) {
         for (int x = 0; x < kCellPixels; ++x) {
-            ASSERT_EQ(getpixel(tile, x, y), getpixel(buffer, px + x, py + y)) << "tile at " << px << "," << py;
+            ASSERT_EQ(getpixel(tile.get(), x, y), getpixel(buffer, px + x, py + y)) << "tile at " << px << "," << py;
         }
     }
-    destroy_bitmap(tile);
 }
 
 TEST(PlayfieldDraw, TheWholeFieldInPlayAndInTheEditor)

@@ -2,9 +2,9 @@
 #include "support/allegro_env.h"
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/globals.h"
-#include "toolkit/runtime/settings.h"
-#include "toolkit/runtime/toolkit.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/startup/settings.h"
+#include "toolkit/startup/toolkit.h"
 
 #include <gtest/gtest.h>
 

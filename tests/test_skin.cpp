@@ -2,6 +2,7 @@
 // fonts with their failure codes, slots and their ownership, colours and tint.
 #include "support/allegro_env.h"
 #include "toolkit/runtime/globals.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/skin.h"
 
 #include <allegro.h>
@@ -100,10 +101,9 @@ protected:
             std::string file, grabbed;
             if (o.kind == Object::Picture) {
                 file = source + ".bmp";
-                BITMAP* b = create_bitmap_ex(16, o.w, o.h);
-                clear_to_color(b, o.color);
-                save_bitmap(Path(file).c_str(), b, nullptr);
-                destroy_bitmap(b);
+                const BitmapPtr b(create_bitmap_ex(16, o.w, o.h));
+                clear_to_color(b.get(), o.color);
+                save_bitmap(Path(file).c_str(), b.get(), nullptr);
                 Dat(dir, datName + " -s1 -bpp 16 -t BMP -a " + file);
             } else if (o.kind == Object::Palette) {
                 file = source + ".bmp";
@@ -113,10 +113,9 @@ protected:
                     palette[i] = {grey, grey, grey, 0};
                 }
                 palette[o.color] = {63, 0, 63, 0};
-                BITMAP* b = create_bitmap_ex(8, 4, 4);
-                clear_to_color(b, 1);
-                save_bitmap(Path(file).c_str(), b, palette);
-                destroy_bitmap(b);
+                const BitmapPtr b(create_bitmap_ex(8, 4, 4));
+                clear_to_color(b.get(), 1);
+                save_bitmap(Path(file).c_str(), b.get(), palette);
                 Dat(dir, datName + " -s1 -t PAL -a " + file);
             } else if (o.kind == Object::Text) {
                 file = source + ".txt";
@@ -285,10 +284,9 @@ TEST_F(SkinTest, SlotsCopyOrBorrow)
 
 TEST_F(SkinTest, LoadingSingleFilesGivesTheDocumentedCodes)
 {
-    BITMAP* b = create_bitmap_ex(16, 7, 3);
-    clear_to_color(b, makecol16(0, 0, 255));
-    save_bitmap(Path("p.bmp").c_str(), b, nullptr);
-    destroy_bitmap(b);
+    const BitmapPtr b(create_bitmap_ex(16, 7, 3));
+    clear_to_color(b.get(), makecol16(0, 0, 255));
+    save_bitmap(Path("p.bmp").c_str(), b.get(), nullptr);
     testenv::WriteFile(Path("bad.bmp"), "not a picture");
     testenv::WriteFile(Path("s.wav"), WavBytes(50));
     testenv::WriteFile(Path("bad.wav"), "not a sound");

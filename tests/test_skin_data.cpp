@@ -2,6 +2,7 @@
 // and sound data files and the game's sample pack are whole and complete,
 // and the default skin loads from them without a fault.
 #include "support/allegro_env.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/skin.h"
 
 #include <allegro.h>
@@ -27,11 +28,6 @@ const char* const kGameSamples[] = {"SAMPLE_CRASH", "SAMPLE_EAT", "SAMPLE_START"
 
 constexpr double kLongestSound = 1.0;  // seconds
 constexpr int kAudible = 1000;         // deviation from silence, of 32768
-
-struct DatafileDeleter {
-    void operator()(DATAFILE* data) const { unload_datafile(data); }
-};
-using DatafilePtr = std::unique_ptr<DATAFILE, DatafileDeleter>;
 
 DatafilePtr Load(const std::string& path)
 {

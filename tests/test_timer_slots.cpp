@@ -1,6 +1,6 @@
 // The eight process-wide timer slots.
 #include "support/allegro_env.h"
-#include "toolkit/widgets/timer_slots.h"
+#include "toolkit/timers/timer_slots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "support/allegro_env.h"
 
+#include "toolkit/runtime/allegro_start.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,8 +12,7 @@ namespace testenv {
 
 bool SetMode(int depth)
 {
-    set_color_depth(depth);
-    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, kWidth, kHeight, 0, 0) == 0;
+    return SetGraphicsMode(GFX_AUTODETECT_WINDOWED, depth, kWidth, kHeight);
 }
 
 std::string TempDir(const std::string& name)
@@ -44,11 +43,7 @@ class AllegroEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        set_uformat(U_ASCII);
-        ASSERT_EQ(0, install_allegro(SYSTEM_AUTODETECT, &errno, atexit)) << "no X display: run under xvfb-run";
-        install_keyboard();
-        install_mouse();
-        install_timer();
+        ASSERT_TRUE(StartAllegro()) << "no X display: run under xvfb-run";
         ASSERT_TRUE(SetMode()) << allegro_error;
     }
 };

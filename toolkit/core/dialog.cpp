@@ -106,7 +106,7 @@ Widget* Dialog::Popup(Widget* focus)
 {
     const int w = std::max(1, GetW());
     const int h = std::max(1, GetH());
-    OwnedBitmap saved(Checked(create_bitmap(w, h)));
+    BitmapPtr saved(Checked(create_bitmap(w, h)));
     CopyScreenArea(screen, GetX(), GetY(), saved.get(), 0, 0, w, h);
     Widget* const result = Execute(focus);
     CopyScreenArea(saved.get(), 0, 0, screen, GetX(), GetY(), w, h);

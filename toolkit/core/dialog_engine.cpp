@@ -113,11 +113,6 @@ FocusScore ScoreFor(int ascii, int scan)
 
 }  // namespace
 
-struct DialogEngine::PlayerNode {
-    PlayerState* player;
-    PlayerNode* next;
-};
-
 std::atomic<int> DialogEngine::guiClockCounter{0};
 std::atomic<int> DialogEngine::pendingTicks{0};
 std::atomic<int> DialogEngine::doubleClickStatus{DCLICK_START};
@@ -126,17 +121,14 @@ std::atomic<bool> DialogEngine::redrawRequest{false};
 int DialogEngine::installCount = 0;
 int DialogEngine::installStamp = 0;
 bool DialogEngine::sleepWhenIdle = true;
-DialogEngine::PlayerNode* DialogEngine::players = nullptr;
+std::list<PlayerState> DialogEngine::players;
 
 DialogEngine::DialogEngine(int n) : capacity(std::max(1, n + 2))
 {
-    entries = Checked(new (std::nothrow) DIALOG[capacity]());
+    entries.reset(Checked(new (std::nothrow) DIALOG[capacity]()));
 }
 
-DialogEngine::~DialogEngine()
-{
-    delete[] entries;
-}
+DialogEngine::~DialogEngine() = default;
 
 Widget* DialogEngine::Self()
 {
@@ -145,7 +137,7 @@ Widget* DialogEngine::Self()
 
 PlayerState* DialogEngine::ActivePlayer()
 {
-    return players ? players->player : nullptr;
+    return players.empty() ? nullptr : &players.front();
 }
 
 // ---------------------------------------------------------------- messages
@@ -190,7 +182,7 @@ int DialogEngine::DialogMessage(DIALOG* array, int msg, int c, int* obj)
 int DialogEngine::Broadcast(int msg, int c)
 {
     int obj = -1;
-    return DialogMessage(entries, msg, c, &obj);
+    return DialogMessage(entries.get(), msg, c, &obj);
 }
 
 void DialogEngine::RedrawAll()
@@ -273,8 +265,8 @@ int DialogEngine::MoveFocus(DIALOG* array, int ascii, int scan, int* focus)
 
 int DialogEngine::SetFocus(int obj, bool force)
 {
-    for (PlayerNode* node = players; node; node = node->next)
-        if (node->player->dialog == entries) return OfferFocus(entries, obj, &node->player->focus_obj, force);
+    for (PlayerState& player : players)
+        if (player.dialog == entries.get()) return OfferFocus(entries.get(), obj, &player.focus_obj, force);
     return D_O_K;
 }
 
@@ -354,21 +346,14 @@ void DialogEngine::InstallClock()
 
 PlayerState* DialogEngine::InitDialog(int focus)
 {
-    PlayerState* player = static_cast<PlayerState*>(std::malloc(sizeof(PlayerState)));
-    PlayerNode* node = new (std::nothrow) PlayerNode{player, players};
-    if (!player || !node) {
-        std::free(player);
-        delete node;
-        return nullptr;
-    }
-    players = node;
-    active_dialog = entries;
+    players.emplace_front();
+    PlayerState* player = &players.front();
+    active_dialog = entries.get();
 
-    *player = PlayerState{};
     player->res = D_REDRAW;
     player->joy_on = true;
     player->click_wait = false;
-    player->dialog = entries;
+    player->dialog = entries.get();
     player->obj = -1;
     player->mouse_obj = -1;
     player->focus_obj = -1;
@@ -382,13 +367,13 @@ PlayerState* DialogEngine::InitDialog(int focus)
         installCount = 1;
     }
     set_clip_rect(screen, 0, 0, SCREEN_W - 1, SCREEN_H - 1);
-    player->res |= DialogMessage(entries, MSG_START, 0, &player->obj);
+    player->res |= DialogMessage(entries.get(), MSG_START, 0, &player->obj);
 
     MakeBuffer();
     SetBufferActive(true);
     closing = false;
 
-    player->mouse_obj = FindMouseObject(entries);
+    player->mouse_obj = FindMouseObject(entries.get());
     if (player->mouse_obj >= 0) entries[player->mouse_obj].flags |= D_GOTMOUSE;
     for (int i = 0; i < count; ++i) entries[i].flags &= ~D_GOTFOCUS;
 
@@ -679,15 +664,8 @@ int DialogEngine::ShutdownDialog(PlayerState* player)
     }
     if (player->mouse_obj >= 0 && player->mouse_obj < count) player->dialog[player->mouse_obj].flags &= ~D_GOTMOUSE;
 
-    for (PlayerNode** link = &players; *link; link = &(*link)->next) {
-        if ((*link)->player != player) continue;
-        PlayerNode* node = *link;
-        *link = node->next;
-        delete node;
-        break;
-    }
-    active_dialog = players ? players->player->dialog : nullptr;
-    std::free(player);
+    players.remove_if([player](const PlayerState& running) { return &running == player; });
+    active_dialog = players.empty() ? nullptr : players.front().dialog;
 
     // The queue refers to the buffer that goes now.
     DiscardRects();
@@ -727,7 +705,7 @@ int DialogEngine::Popup(int focus)
     y1 += y;
     x2 += x;
     y2 += y;
-    OwnedBitmap saved(Checked(create_bitmap(x2 - x1, y2 - y1)));
+    BitmapPtr saved(Checked(create_bitmap(x2 - x1, y2 - y1)));
     auto copy = [&](BITMAP* from, int fx, int fy, BITMAP* to, int tx, int ty) {
         if (pointerShown) scare_mouse();
         blit(from, to, fx, fy, tx, ty, x2 - x1, y2 - y1);
@@ -786,10 +764,10 @@ void DialogEngine::EntryRemoved(int index)
         else if (obj > index)
             --obj;
     };
-    for (PlayerNode* node = players; node; node = node->next) {
-        if (node->player->dialog != entries) continue;
-        follow(node->player->focus_obj);
-        follow(node->player->mouse_obj);
-        follow(node->player->obj);
+    for (PlayerState& player : players) {
+        if (player.dialog != entries.get()) continue;
+        follow(player.focus_obj);
+        follow(player.mouse_obj);
+        follow(player.obj);
     }
 }

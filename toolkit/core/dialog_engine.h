@@ -2,11 +2,13 @@
 
 #include "toolkit/core/messages.h"
 #include "toolkit/core/screen_layer.h"
-#include "toolkit/widgets/timer_slots.h"
+#include "toolkit/timers/timer_slots.h"
 
 #include <allegro.h>
 
 #include <atomic>
+#include <list>
+#include <memory>
 
 class Widget;
 
@@ -68,7 +70,7 @@ public:
 
     int GetCount() const { return count; }
     int GetCapacity() const { return capacity; }
-    DIALOG* GetEntries() const { return entries; }
+    DIALOG* GetEntries() const { return entries.get(); }
     int GetResult() const { return result; }
     void SetEscapeCloses(bool closes) { escapeCloses = closes; }
     bool EscapeCloses() const { return escapeCloses; }
@@ -98,7 +100,7 @@ public:
     enum DoubleClickStatus { DCLICK_START = 0, DCLICK_RELEASED = 1, DCLICK_AGAIN = 2, DCLICK_NOT = 3 };
 
 protected:
-    DIALOG* entries;
+    std::unique_ptr<DIALOG[]> entries;
     int count = 0;
     int capacity;
     bool closing = false;
@@ -110,8 +112,8 @@ protected:
     void EntryRemoved(int index);
 
 private:
-    struct PlayerNode;
-    static PlayerNode* players;
+    // The running players of every dialog, the newest first.
+    static std::list<PlayerState> players;
 
     // The widget this engine is, when it is one (a Dialog), else null.
     Widget* Self();

@@ -348,8 +348,8 @@ bool ScreenLayer::StepFade(UpdateRect& r)
     const int x2 = std::min(r.x2, buffer->w);
     const int y2 = std::min(r.y2, buffer->h);
     if (x2 <= x1 || y2 <= y1) return true;
-    OwnedBitmap blend(create_bitmap(x2 - x1, y2 - y1));
-    OwnedBitmap source(create_sub_bitmap(buffer.get(), x1, y1, x2 - x1, y2 - y1));
+    BitmapPtr blend(create_bitmap(x2 - x1, y2 - y1));
+    BitmapPtr source(create_sub_bitmap(buffer.get(), x1, y1, x2 - x1, y2 - y1));
     // Without the temporary bitmaps this step is skipped and tried again at
     // the next tick; Flush still shows the rectangle whole.
     if (!blend || !source) return false;

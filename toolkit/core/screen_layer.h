@@ -1,9 +1,10 @@
 #pragma once
 
+#include "toolkit/runtime/ownership.h"
+
 #include <allegro.h>
 
 #include <list>
-#include <memory>
 #include <vector>
 
 class Widget;
@@ -56,11 +57,6 @@ enum RevealType {
 // layer may copy. Layers are dialogs, held as the widgets they are.
 class ScreenLayer {
 public:
-    struct BitmapDeleter {
-        void operator()(BITMAP* bitmap) const { destroy_bitmap(bitmap); }
-    };
-    using OwnedBitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
-
     ScreenLayer();
     ScreenLayer(const ScreenLayer&) = delete;
     ScreenLayer& operator=(const ScreenLayer&) = delete;
@@ -137,5 +133,5 @@ private:
     std::list<UpdateRect> queue;
     std::vector<Widget*> layers;  // newest first
     bool bufferActive = false;
-    OwnedBitmap buffer;
+    BitmapPtr buffer;
 };

@@ -78,8 +78,9 @@ int WidgetProc(int msg, DIALOG* d, int c)
     return result & kResultMask;
 }
 
-Widget::Widget() : entry(NewPrivateEntry(this)), skin(theSkin)
+Widget::Widget() : skin(theSkin)
 {
+    entry.Own(NewPrivateEntry(this));
     const int black = makecol(0, 0, 0);
     for (int state = 0; state < TEXT_STATE_COUNT; ++state) {
         textColor[state] = black;
@@ -89,9 +90,9 @@ Widget::Widget() : entry(NewPrivateEntry(this)), skin(theSkin)
     for (int& sample : sampleIndex) sample = -1;
 }
 
-DIALOG* Widget::NewPrivateEntry(Widget* owner)
+std::unique_ptr<DIALOG> Widget::NewPrivateEntry(Widget* owner)
 {
-    DIALOG* record = Checked(new (std::nothrow) DIALOG());
+    std::unique_ptr<DIALOG> record(Checked(new (std::nothrow) DIALOG()));
     record->proc = WidgetProc;
     record->fg = gui_fg_color;
     record->bg = gui_bg_color;
@@ -120,30 +121,23 @@ void Widget::AttachEntry(DIALOG* slot)
     CopyWidgetFields(*entry, *slot);
     slot->dp = this;
     slot->dp2 = entry->dp2;
-    if (!entryBorrowed) delete entry;
-    entryBorrowed = true;
-    entry = slot;
+    entry.Borrow(slot);
 }
 
 void Widget::DetachEntry()
 {
-    if (!entryBorrowed) return;
-    DIALOG* own = NewPrivateEntry(this);
+    if (entry.Owns()) return;
+    std::unique_ptr<DIALOG> own = NewPrivateEntry(this);
     CopyWidgetFields(*entry, *own);
-    entry = own;
-    entryBorrowed = false;
+    entry.Own(std::move(own));
 }
 
 Widget::~Widget()
 {
-    if (!entryBorrowed) {
-        delete entry;
-        return;
-    }
-    // The slot belongs to the dialog, which may outlive us (a dialog's member
-    // widgets go before the dialog itself): leave it without an owner so
-    // nothing reaches this widget through it any more.
-    if (entry->dp == this) entry->dp = nullptr;
+    // A dialog's slot belongs to the dialog, which may outlive us (a dialog's
+    // member widgets go before the dialog itself): leave it without an owner
+    // so nothing reaches this widget through it any more.
+    if (!entry.Owns() && entry->dp == this) entry->dp = nullptr;
 }
 
 void Widget::Forward(int msg, int arg)

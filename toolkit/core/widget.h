@@ -1,9 +1,12 @@
 #pragma once
 
 #include "toolkit/core/messages.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/skin.h"
 
 #include <allegro.h>
+
+#include <memory>
 
 class Dialog;
 class Font;
@@ -144,7 +147,7 @@ public:
 
     // The record the widget lives in now, and whether it is a dialog's slot.
     DIALOG* GetEntry() const { return entry; }
-    bool IsEntryBorrowed() const { return entryBorrowed; }
+    bool IsEntryBorrowed() const { return !entry.Owns(); }
     // The back buffer to paint into: the holding dialog's while it runs,
     // else null (nothing to paint on).
     BITMAP* GetCanvas() const;
@@ -171,13 +174,14 @@ protected:
 private:
     static constexpr int kSoundEvents = SKIN_SAMPLE_COUNT;
 
-    static DIALOG* NewPrivateEntry(Widget* owner);
+    static std::unique_ptr<DIALOG> NewPrivateEntry(Widget* owner);
     static void CopyWidgetFields(const DIALOG& from, DIALOG& to);
     static bool ValidState(int state) { return state >= 0 && state < TEXT_STATE_COUNT; }
     static bool ValidEvent(int event) { return event >= 0 && event < kSoundEvents; }
 
-    DIALOG* entry;
-    bool entryBorrowed = false;
+    // Owned while the widget is in no dialog, borrowed from the dialog's
+    // array while it is in one.
+    MaybeOwned<DIALOG> entry;
     bool wantsFocus = false;
     int backColor = -1;
     int textColor[TEXT_STATE_COUNT];

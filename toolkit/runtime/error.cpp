@@ -1,6 +1,6 @@
 #include "toolkit/runtime/error.h"
 
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/runtime/screen.h"
 
 #include <allegro.h>
 

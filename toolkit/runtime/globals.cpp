@@ -6,4 +6,3 @@ int guiInterval = kMillisecondsPerSecond / kDefaultFps;
 int sampleVolume = 255;
 bool textSmoothing = true;
 bool hardwareBitmaps = false;
-Skin* theSkin = nullptr;

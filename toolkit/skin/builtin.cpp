@@ -5,8 +5,6 @@
 
 #include <allegro.h>
 
-#include <memory>
-
 // The built-in look: every skin element drawn from the skin's colours with
 // plain bevels, in the cell layout the controls expect of any skin.
 
@@ -440,11 +438,6 @@ constexpr Element kElements[] = {
     {SKIN_WINTOP, 30, 8, PaintWinTop},
 };
 static_assert(sizeof kElements / sizeof kElements[0] == SKIN_BITMAP_COUNT, "one picture per skin element");
-
-struct BitmapDeleter {
-    void operator()(BITMAP* bmp) const { destroy_bitmap(bmp); }
-};
-using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 }  // namespace
 

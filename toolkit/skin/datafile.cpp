@@ -1,5 +1,6 @@
 #include "toolkit/skin/datafile.h"
 
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/byte_cursor.h"
 #include "toolkit/skin/memory_packfile.h"
 
@@ -56,20 +57,6 @@ bool ReadAll(ReadBlock read, long limit, Bytes& out)
     }
 }
 
-class StdioCloser {
-public:
-    explicit StdioCloser(std::FILE* f) : f_(f) {}
-    ~StdioCloser()
-    {
-        if (f_) std::fclose(f_);
-    }
-    StdioCloser(const StdioCloser&) = delete;
-    StdioCloser& operator=(const StdioCloser&) = delete;
-
-private:
-    std::FILE* f_;
-};
-
 enum class PlainRead { Done, Failed, NotPlain };
 
 // A data file stored without packing is its magic and then its logical
@@ -78,9 +65,9 @@ enum class PlainRead { Done, Failed, NotPlain };
 // understands (such as "file.dat#OBJECT"), are NotPlain.
 PlainRead ReadPlainFile(const char* path, Bytes& out)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return PlainRead::NotPlain;
-    StdioCloser closer(f);
+    const FilePtr file(std::fopen(path, "rb"));
+    if (!file) return PlainRead::NotPlain;
+    std::FILE* f = file.get();
     unsigned char magic[4];
     if (std::fread(magic, 1, sizeof magic, f) != sizeof magic) return PlainRead::NotPlain;
     const uint32_t value =
@@ -101,39 +88,26 @@ bool ReadLogicalBytes(const char* path, Bytes& out)
     const PlainRead plain = ReadPlainFile(path, out);
     if (plain != PlainRead::NotPlain) return plain == PlainRead::Done;
     out.clear();
-    PACKFILE* f = pack_fopen(path, F_READ_PACKED);
-    if (!f) return false;
-    PackfileCloser closer(f);
+    const PackfilePtr file(pack_fopen(path, F_READ_PACKED));
+    if (!file) return false;
+    PACKFILE* f = file.get();
     return ReadAll([f](unsigned char* buffer, long n) { return pack_fread(buffer, n, f); }, kMaxFileBytes, out);
 }
 
 // ---- Unpacking one compressed object ---------------------------------------
 
-class UnpackState {
-public:
-    UnpackState() : data_(create_lzss_unpack_data()) {}
-    ~UnpackState()
-    {
-        if (data_) free_lzss_unpack_data(data_);
-    }
-    UnpackState(const UnpackState&) = delete;
-    UnpackState& operator=(const UnpackState&) = delete;
-    LZSS_UNPACK_DATA* get() const { return data_; }
-
-private:
-    LZSS_UNPACK_DATA* data_;
-};
+using UnpackState = std::unique_ptr<LZSS_UNPACK_DATA, DestroyWith<free_lzss_unpack_data>>;
 
 // Unpacks an object's compressed bytes; true when they yield all `size`
 // bytes. Output grows with what really unpacks, not with the claimed size.
 bool Unpack(const unsigned char* packed, long packedSize, long size, Bytes& out)
 {
     MemoryStream stream{packed, packedSize, 0};
-    PACKFILE* f = OpenMemoryPackfile(&stream);
-    if (!f) return false;
-    PackfileCloser closer(f);
-    UnpackState state;
-    if (!state.get()) return false;
+    const PackfilePtr file(OpenMemoryPackfile(&stream));
+    if (!file) return false;
+    PACKFILE* f = file.get();
+    const UnpackState state(create_lzss_unpack_data());
+    if (!state) return false;
     while (long(out.size()) < size) {
         const long want = size - long(out.size()) < kReadBlock ? size - long(out.size()) : kReadBlock;
         const size_t at = out.size();
@@ -325,20 +299,15 @@ bool DatafileIsWhole(const char* path)
 
 Datafile::Datafile(const char* path) : data_(DatafileIsWhole(path) ? load_datafile(path) : nullptr) {}
 
-Datafile::~Datafile()
-{
-    if (data_) unload_datafile(data_);
-}
-
 DATAFILE* Datafile::Find(const char* name) const
 {
-    return data_ && name ? find_datafile_object(data_, name) : nullptr;
+    return data_ && name ? find_datafile_object(data_.get(), name) : nullptr;
 }
 
 int Datafile::Count() const
 {
     int count = 0;
     if (data_)
-        while (data_[count].type != DAT_END) ++count;
+        while (data_.get()[count].type != DAT_END) ++count;
     return count;
 }

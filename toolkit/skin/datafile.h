@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/runtime/ownership.h"
+
 #include <allegro.h>
 
 // Allegro's load_datafile trusts the lengths inside a data file and crashes
@@ -15,11 +17,8 @@ bool DatafileIsWhole(const char* path);
 class Datafile {
 public:
     explicit Datafile(const char* path);
-    ~Datafile();
-    Datafile(const Datafile&) = delete;
-    Datafile& operator=(const Datafile&) = delete;
 
-    DATAFILE* get() const { return data_; }
+    DATAFILE* get() const { return data_.get(); }
     explicit operator bool() const { return data_ != nullptr; }
     // The object of that name (in Allegro's current text format), or null.
     DATAFILE* Find(const char* name) const;
@@ -27,5 +26,5 @@ public:
     int Count() const;
 
 private:
-    DATAFILE* data_;
+    DatafilePtr data_;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/skin/font.h"
 
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/runtime/text.h"
 
 #include <algorithm>
@@ -41,20 +42,10 @@ bool HasExtension(const char* path, const char* ascii)
 }
 
 // A file opened for reading, closed when it goes.
-class ReadFile {
-public:
-    explicit ReadFile(const char* path) : file_(pack_fopen(path, F_READ)) {}
-    ~ReadFile()
-    {
-        if (file_) pack_fclose(file_);
-    }
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-    PACKFILE* get() const { return file_; }
-
-private:
-    PACKFILE* file_;
-};
+PackfilePtr ReadFile(const char* path)
+{
+    return PackfilePtr(pack_fopen(path, F_READ));
+}
 
 // Reads on until `count` more bytes have come, or the file ends first.
 bool HasBytes(PACKFILE* file, long count)
@@ -70,8 +61,8 @@ bool HasBytes(PACKFILE* file, long count)
 
 long FileBytes(const char* path, long limit)
 {
-    ReadFile file(path);
-    if (!file.get()) return 0;
+    const PackfilePtr file = ReadFile(path);
+    if (!file) return 0;
     char chunk[kCopyChunk];
     long total = 0;
     long n = 0;
@@ -81,8 +72,8 @@ long FileBytes(const char* path, long limit)
 
 bool BeginsWithGrxMagic(const char* path)
 {
-    ReadFile file(path);
-    if (!file.get()) return false;
+    const PackfilePtr file = ReadFile(path);
+    if (!file) return false;
     const long first = pack_mgetl(file.get());
     return first == kGrxMagic || first == kGrxMagicSwapped;
 }
@@ -95,7 +86,7 @@ long GlyphBytes(long width, long rows)
 // The GRX loader takes a cut file at its word: only whole files reach it.
 bool IsWholeGrxFile(const char* path)
 {
-    ReadFile file(path);
+    const PackfilePtr file = ReadFile(path);
     PACKFILE* in = file.get();
     if (!in || !HasBytes(in, 2 * 4)) return false;  // magic and bitmap size
     const long width = pack_igetw(in);

@@ -12,19 +12,5 @@ struct MemoryStream {
 };
 
 // A packfile reading the stream, which must outlive it; null on failure.
+// Own it in a PackfilePtr.
 PACKFILE* OpenMemoryPackfile(MemoryStream* stream);
-
-// Closes a packfile when it goes out of scope.
-class PackfileCloser {
-public:
-    explicit PackfileCloser(PACKFILE* f) : f_(f) {}
-    ~PackfileCloser()
-    {
-        if (f_) pack_fclose(f_);
-    }
-    PackfileCloser(const PackfileCloser&) = delete;
-    PackfileCloser& operator=(const PackfileCloser&) = delete;
-
-private:
-    PACKFILE* f_;
-};

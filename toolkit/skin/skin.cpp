@@ -14,6 +14,7 @@
 // The skin's slots with their ownership, its built-in state (Reset), the
 // colour helpers and the tint. Reading a description file is in skin_load.cpp.
 
+Skin* theSkin = nullptr;
 bool focusFollowsMouse = true;
 
 const char* const kSkinBitmapNames[SKIN_BITMAP_COUNT] = {
@@ -76,68 +77,34 @@ bool InRange(int index, int slots)
     return index >= 0 && index < slots;
 }
 
-// ---- Copies and destruction of slot objects -------------------------------
+// ---- Copies of slot objects ----------------------------------------------
 
-BITMAP* CopyBitmap(BITMAP* source)
+BitmapPtr CopyBitmap(BITMAP* source)
 {
-    BITMAP* copy = create_bitmap(source->w, source->h);
-    if (copy) blit(source, copy, 0, 0, 0, 0, source->w, source->h);
+    BitmapPtr copy(create_bitmap(source->w, source->h));
+    if (copy) blit(source, copy.get(), 0, 0, 0, 0, source->w, source->h);
     return copy;
 }
 
-SAMPLE* CopySample(SAMPLE* source)
+SamplePtr CopySample(SAMPLE* source)
 {
     const bool stereo = source->stereo != 0;
-    SAMPLE* copy = create_sample(source->bits, stereo, source->freq, source->len);
+    SamplePtr copy(create_sample(source->bits, stereo, source->freq, source->len));
     if (copy) std::memcpy(copy->data, source->data, size_t(source->bits / 8) * (stereo ? 2 : 1) * source->len);
     return copy;
 }
 
-void DestroyBitmap(BITMAP* bitmap)
+// Stores an object into a slot: with copy the slot owns a copy (and is empty
+// when none can be made), without it borrows the object.
+template <class Slot, class T, class Copy>
+void Store(Slot& slot, T* object, bool copy, Copy makeCopy)
 {
-    destroy_bitmap(bitmap);
-}
-
-void DestroySample(SAMPLE* sample)
-{
-    stop_sample(sample);
-    destroy_sample(sample);
-}
-
-// A cursor image that is Allegro's mouse sprite is taken off the pointer
-// before it goes, so the pointer never draws a destroyed picture.
-void DestroyCursorImage(BITMAP* image)
-{
-    if (image == mouse_sprite) {
-        show_mouse(nullptr);
-        set_mouse_sprite(nullptr);
-        if (pointerShown && screen) show_mouse(screen);
-    }
-    destroy_bitmap(image);
-}
-
-// Stores an object into a slot. With copy the slot owns a copy (empty when
-// none can be made); without, it borrows. An owned predecessor is destroyed,
-// unless it is the very object given back, which the slot keeps owning.
-template <class T>
-void StoreInSlot(T*& slot, unsigned char& owned, T* object, bool copy, T* (*makeCopy)(T*), void (*destroy)(T*))
-{
-    T* stored = copy && object ? makeCopy(object) : object;
-    unsigned char storedOwned = copy && stored ? 1 : 0;
-    if (stored == slot)
-        storedOwned = owned;
-    else if (owned && slot)
-        destroy(slot);
-    slot = stored;
-    owned = stored ? storedOwned : 0;
-}
-
-template <class T>
-void ReleaseSlot(T*& slot, unsigned char& owned, void (*destroy)(T*))
-{
-    if (owned && slot) destroy(slot);
-    slot = nullptr;
-    owned = 0;
+    if (!copy)
+        slot.Borrow(object);
+    else if (object)
+        slot.Own(makeCopy(object));
+    else
+        slot.Clear();
 }
 
 // ---- Colour conversions ----------------------------------------------------
@@ -266,32 +233,23 @@ int TintColor(int pixel, int tint, int amount)
 
 // ---- Life ------------------------------------------------------------------
 
-Skin::Skin() : skinFile(nullptr)
+Skin::Skin()
 {
-    for (Font*& slot : fonts) slot = Checked(new (std::nothrow) Font());
+    for (std::unique_ptr<Font>& slot : fonts) slot.reset(Checked(new (std::nothrow) Font()));
     for (auto& states : fontIndex)
         for (int& index : states) index = -1;
-    for (int i = 0; i < kBitmapSlots; ++i) bitmaps[i] = nullptr, bitmapOwned[i] = 0;
-    for (int i = 0; i < kCursorSlots; ++i) cursors[i] = CursorEntry(), cursorOwned[i] = 0;
-    for (int i = 0; i < kSampleSlots; ++i) samples[i] = nullptr, sampleOwned[i] = 0;
     Reset();
 }
 
-Skin::~Skin()
-{
-    std::free(skinFile);
-    ClearBitmaps();
-    ReleaseCursors();
-    ReleaseSamples();
-    for (Font* slot : fonts) delete slot;
-}
+// The slots destroy what they own, the Font objects go with their slots.
+Skin::~Skin() = default;
 
 Error Skin::Reset()
 {
     ClearBitmaps();
     ReleaseCursors();
     ReleaseSamples();
-    for (Font* slot : fonts) slot->Unload();
+    for (const std::unique_ptr<Font>& slot : fonts) slot->Unload();
 
     RGB magenta = {kPaletteMax, 0, kPaletteMax, 0};
     set_color(0, &magenta);
@@ -299,13 +257,13 @@ Error Skin::Reset()
     SetDefaultColors();
     SetDefaultTextStyles();
     SetDefaultMetrics();
-    for (Font* slot : fonts) slot->SetFace(font);
+    for (const std::unique_ptr<Font>& slot : fonts) slot->SetFace(font);
     return BuildBuiltinBitmaps(*this);
 }
 
 Error Skin::Reload()
 {
-    if (skinFile && *skinFile && ustrcmp(skinFile, AsciiText("default")) != 0) return Load(skinFile);
+    if (!skinFile.empty() && ustrcmp(skinFile.c_str(), AsciiText("default")) != 0) return Load(skinFile.c_str());
     return Reset();
 }
 
@@ -360,9 +318,19 @@ void Skin::SetDefaultMetrics()
 
 // ---- Slots -----------------------------------------------------------------
 
+void DestroyCursorImage::operator()(BITMAP* image) const
+{
+    if (image == mouse_sprite) {
+        show_mouse(nullptr);
+        set_mouse_sprite(nullptr);
+        if (pointerShown && screen) show_mouse(screen);
+    }
+    destroy_bitmap(image);
+}
+
 BITMAP* Skin::GetBitmap(int index) const
 {
-    return InRange(index, kBitmapSlots) ? bitmaps[index] : nullptr;
+    return InRange(index, kBitmapSlots) ? bitmaps[index].Get() : nullptr;
 }
 
 const CursorEntry& Skin::GetCursor(int index) const
@@ -372,62 +340,56 @@ const CursorEntry& Skin::GetCursor(int index) const
 
 Font* Skin::GetFont(int index) const
 {
-    return fonts[InRange(index, kFontSlots) ? index : 0];
+    return fonts[InRange(index, kFontSlots) ? index : 0].get();
 }
 
 SAMPLE* Skin::GetSample(int index) const
 {
-    return InRange(index, kSampleSlots) ? samples[index] : nullptr;
+    return InRange(index, kSampleSlots) ? samples[index].Get() : nullptr;
 }
 
 void Skin::SetBitmap(BITMAP* bitmap, int index, bool copy)
 {
-    if (!InRange(index, kBitmapSlots)) return;
-    StoreInSlot(bitmaps[index], bitmapOwned[index], bitmap, copy, CopyBitmap, DestroyBitmap);
+    if (InRange(index, kBitmapSlots)) Store(bitmaps[index], bitmap, copy, CopyBitmap);
 }
 
 void Skin::SetCursor(BITMAP* bitmap, int index, bool copy, int focusX, int focusY)
 {
     if (!InRange(index, kCursorSlots)) return;
     CursorEntry& entry = cursors[index];
-    StoreInSlot(entry.image, cursorOwned[index], bitmap, copy, CopyBitmap, DestroyCursorImage);
+    Store(entry.image, bitmap, copy, CopyBitmap);
     if (entry.image) entry.focusX = focusX, entry.focusY = focusY;
 }
 
 void Skin::SetSample(SAMPLE* sample, int index, bool copy)
 {
-    if (!InRange(index, kSampleSlots)) return;
-    StoreInSlot(samples[index], sampleOwned[index], sample, copy, CopySample, DestroySample);
+    if (InRange(index, kSampleSlots)) Store(samples[index], sample, copy, CopySample);
 }
 
 // Ownership passes with the call: a bitmap that has no slot to go to is destroyed.
 void Skin::AdoptBitmap(BITMAP* bitmap, int index)
 {
-    if (!InRange(index, kBitmapSlots)) {
-        if (bitmap) destroy_bitmap(bitmap);
-        return;
-    }
-    StoreInSlot(bitmaps[index], bitmapOwned[index], bitmap, false, CopyBitmap, DestroyBitmap);
-    bitmapOwned[index] = bitmap ? 1 : 0;
+    BitmapPtr adopted(bitmap);
+    if (InRange(index, kBitmapSlots)) bitmaps[index].Own(std::move(adopted));
 }
 
 void Skin::ClearBitmaps()
 {
-    for (int i = 0; i < kBitmapSlots; ++i) ReleaseSlot(bitmaps[i], bitmapOwned[i], DestroyBitmap);
+    for (auto& slot : bitmaps) slot.Clear();
 }
 
 void Skin::ReleaseCursors()
 {
-    for (int i = 0; i < kCursorSlots; ++i) {
-        ReleaseSlot(cursors[i].image, cursorOwned[i], DestroyCursorImage);
-        cursors[i].focusX = cursors[i].focusY = 0;
+    for (CursorEntry& entry : cursors) {
+        entry.image.Clear();
+        entry.focusX = entry.focusY = 0;
     }
 }
 
 void Skin::ReleaseSamples()
 {
-    for (int i = 0; i < kSampleSlots; ++i)
-        if (sampleOwned[i]) ReleaseSlot(samples[i], sampleOwned[i], DestroySample);
+    for (auto& slot : samples)
+        if (slot.Owns()) slot.Clear();
 }
 
 void Skin::SetCursorFocus(int index, int x, int y)
@@ -451,10 +413,10 @@ Error CheckSlotFile(const char* file, int index, int slots)
     return Error::None;
 }
 
-BITMAP* LoadPicture(const char* file)
+BitmapPtr LoadPicture(const char* file)
 {
     set_color_conversion(COLORCONV_TOTAL);
-    return load_bitmap(file, nullptr);
+    return BitmapPtr(load_bitmap(file, nullptr));
 }
 
 }  // namespace
@@ -463,9 +425,9 @@ Error Skin::LoadBitmap(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kBitmapSlots);
     if (check != Error::None) return check;
-    BITMAP* bitmap = LoadPicture(file);
+    BitmapPtr bitmap = LoadPicture(file);
     if (!bitmap) return Error::OutOfMemory;
-    AdoptBitmap(bitmap, index);
+    bitmaps[index].Own(std::move(bitmap));
     return Error::None;
 }
 
@@ -473,11 +435,9 @@ Error Skin::LoadCursor(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kCursorSlots);
     if (check != Error::None) return check;
-    BITMAP* image = LoadPicture(file);
+    BitmapPtr image = LoadPicture(file);
     if (!image) return Error::OutOfMemory;
-    CursorEntry& entry = cursors[index];
-    StoreInSlot(entry.image, cursorOwned[index], image, false, CopyBitmap, DestroyCursorImage);
-    cursorOwned[index] = 1;
+    cursors[index].image.Own(std::move(image));
     return Error::None;
 }
 
@@ -485,10 +445,9 @@ Error Skin::LoadSample(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kSampleSlots);
     if (check != Error::None) return check;
-    SAMPLE* sample = load_sample(file);
+    SamplePtr sample(load_sample(file));
     if (!sample) return Error::OutOfMemory;
-    StoreInSlot(samples[index], sampleOwned[index], sample, false, CopySample, DestroySample);
-    sampleOwned[index] = 1;
+    samples[index].Own(std::move(sample));
     return Error::None;
 }
 
@@ -529,7 +488,7 @@ void Skin::Colorize(int color, int amount)
 {
     Reload();
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i)
-        if (bitmaps[i]) TintBitmap(bitmaps[i], color, amount);
+        if (bitmaps[i]) TintBitmap(bitmaps[i].Get(), color, amount);
     if (boxBackColor != kNoColor) boxBackColor = TintColor(boxBackColor, color, amount);
     for (int Skin::*field : {&Skin::back, &Skin::deselect, &Skin::disable, &Skin::face, &Skin::focus, &Skin::fontface,
                              &Skin::select, &Skin::shad1, &Skin::shad2, &Skin::sunken})

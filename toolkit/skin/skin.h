@@ -1,9 +1,13 @@
 #pragma once
 
 #include "toolkit/runtime/error.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/font.h"
 
 #include <allegro.h>
+
+#include <memory>
+#include <string>
 
 // The one skin every control draws with and sounds like: bitmap, cursor,
 // font and sample slots, ten named colours, a text style per control class
@@ -124,8 +128,16 @@ enum TextClass {
 // pressed, else Focused when it has the focus, else Normal.
 enum TextState { TS_NORMAL, TS_SELECTED, TS_DISABLED, TS_FOCUSED, TEXT_STATE_COUNT };
 
+// Destroys a cursor image, taking it off the mouse pointer first when the
+// pointer shows it, so the pointer never draws a destroyed picture.
+struct DestroyCursorImage {
+    void operator()(BITMAP* image) const;
+};
+
+// A cursor slot: its image, owned or borrowed (it reads as the BITMAP
+// pointer), and the image's hot spot.
 struct CursorEntry {
-    BITMAP* image = nullptr;
+    MaybeOwned<BITMAP, DestroyCursorImage> image;
     int focusX = 0;
     int focusY = 0;
 };
@@ -189,7 +201,8 @@ public:
     // Tints the reloaded skin towards a colour; amount 0..256 weighs the tint.
     void Colorize(int color, int amount);
 
-    const char* GetSkinFile() const { return skinFile; }
+    // The path last given to Load; null until then.
+    const char* GetSkinFile() const { return skinFile.empty() ? nullptr : skinFile.c_str(); }
 
     // The named colours, pixel values of the screen's depth.
     int face, fontface, shad1, shad2, disable, select, deselect, focus, sunken, back;
@@ -234,14 +247,13 @@ private:
     void ReleaseCursors();
     void ReleaseSamples();
 
-    BITMAP* bitmaps[kBitmapSlots];
+    // Each slot owns its object (loaded, copied or drawn by the skin) or
+    // borrows it from the caller that stored it.
+    MaybeOwned<BITMAP, BitmapPtr::deleter_type> bitmaps[kBitmapSlots];
     CursorEntry cursors[kCursorSlots];
-    Font* fonts[kFontSlots];
-    SAMPLE* samples[kSampleSlots];
-    unsigned char bitmapOwned[kBitmapSlots];
-    unsigned char cursorOwned[kCursorSlots];
-    unsigned char sampleOwned[kSampleSlots];
-    char* skinFile;
+    std::unique_ptr<Font> fonts[kFontSlots];
+    MaybeOwned<SAMPLE, SamplePtr::deleter_type> samples[kSampleSlots];
+    std::string skinFile;
 };
 
 // "r,g,b" (split at commas, spaces and semicolons; missing parts 0) as a
@@ -249,6 +261,9 @@ private:
 int ParseColor(const char* text);
 // The pixel tinted towards a colour with weight amount / 256, through HSV.
 int TintColor(int pixel, int tint, int amount);
+
+// The one skin of the program, made by InitToolkit; null before and after.
+extern Skin* theSkin;
 
 // The keyboard focus follows the mouse pointer (the skin's [Skin] focus).
 extern bool focusFollowsMouse;

@@ -282,14 +282,9 @@ Error Skin::Load(const char* path)
     // The built-in pictures Reset draws are the ones a bitmap file starts
     // from, as long as nothing changes how their colours are matched.
     bool builtinPicturesCurrent = Reset() == Error::None;
-    if (path != skinFile) {  // Reload passes skinFile itself
-        char* copy = Checked(static_cast<char*>(std::malloc(std::strlen(path) + 1)));
-        std::strcpy(copy, path);
-        std::free(skinFile);
-        skinFile = copy;
-    }
+    if (path != skinFile.c_str()) skinFile = path;  // Reload passes skinFile itself
     char directory[kPathBytes];
-    replace_filename(directory, skinFile, AsciiText(""), sizeof directory);
+    replace_filename(directory, skinFile.c_str(), AsciiText(""), sizeof directory);
 
     Error result = Error::None;
     std::string name;

@@ -173,7 +173,7 @@ bool ReadSmallFile(const char* path, long maxBytes, std::vector<unsigned char>& 
     bytes.clear();
     const long size = RegularFileSize(path);
     if (size < 0 || size > maxBytes) return false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "rb"), std::fclose);
+    const FilePtr f(std::fopen(path, "rb"));
     if (!f) return false;
     // One byte more than expected tells a file that grew since stat.
     bytes.resize(size_t(size) + 1);
@@ -186,10 +186,9 @@ MidiPtr LoadMidiBytes(const std::vector<unsigned char>& bytes)
 {
     if (!MidiIsSound(bytes)) return nullptr;
     MemoryStream stream{bytes.data(), long(bytes.size()), 0};
-    PACKFILE* f = OpenMemoryPackfile(&stream);
+    const PackfilePtr f(OpenMemoryPackfile(&stream));
     if (!f) return nullptr;
-    PackfileCloser closer(f);
-    return MidiPtr(load_midi_pf(f));
+    return MidiPtr(load_midi_pf(f.get()));
 }
 
 MidiPtr LoadMidiFile(const char* path)

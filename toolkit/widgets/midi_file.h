@@ -1,8 +1,9 @@
 #pragma once
 
+#include "toolkit/runtime/ownership.h"
+
 #include <allegro.h>
 
-#include <memory>
 #include <vector>
 
 // Allegro's MIDI reader and player trust the file: a track without its end
@@ -33,11 +34,6 @@ long RegularFileSize(const char* path);
 
 // Reads a regular file of at most maxBytes into bytes; false otherwise.
 bool ReadSmallFile(const char* path, long maxBytes, std::vector<unsigned char>& bytes);
-
-struct MidiDeleter {
-    void operator()(MIDI* midi) const { destroy_midi(midi); }
-};
-using MidiPtr = std::unique_ptr<MIDI, MidiDeleter>;
 
 // The MIDI file at path, loaded by Allegro from the bytes that passed the
 // check; null for a missing, unreadable, oversized or unsound file.

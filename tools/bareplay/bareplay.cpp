@@ -6,14 +6,13 @@
 
 #include "game/playfield.h"
 #include "toolkit/core/dialog.h"
+#include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/error.h"
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -65,14 +64,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    if (!StartAllegro()) {
         std::fprintf(stderr, "bareplay: Allegro found no display to run on\n");
         return 1;
     }
-    install_keyboard();
-    install_mouse();
-    install_timer();
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     const Error started =
         InitToolkit("default", kColorDepth, kScreenWidth, kScreenHeight, GFX_AUTODETECT_WINDOWED, false);

@@ -1,5 +1,6 @@
 #include "cells.h"
 
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
 
@@ -106,10 +107,8 @@ void DrawCell(BITMAP* sheet, BITMAP* picture, int element, int column, int row, 
     const Layout layout = LayoutOf(element);
     const Size cell = CellSize(picture, layout);
     if (layout.rule == kPicture) {
-        BITMAP* frame = create_sub_bitmap(picture, column * cell.w, row * cell.h, cell.w, cell.h);
-        if (!frame) return;
-        stretch_sprite(sheet, frame, x, y, size.w, size.h);
-        destroy_bitmap(frame);
+        const BitmapPtr frame(create_sub_bitmap(picture, column * cell.w, row * cell.h, cell.w, cell.h));
+        if (frame) stretch_sprite(sheet, frame.get(), x, y, size.w, size.h);
         return;
     }
     int thickX = 0, thickY = 0;

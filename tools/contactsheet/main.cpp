@@ -9,16 +9,16 @@
 #include "mockup.h"
 
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/error.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
 
 #include <allegro.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -29,11 +29,6 @@ constexpr int kGap = 24;
 constexpr int kMaxHeight = 8000;  // room for the table; the sheet is cut to what was drawn
 constexpr int kCursorGap = 14;
 constexpr int kCursorStrip = 34;
-
-struct BitmapDeleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using BitmapPtr = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 int Fail(const char* message)
 {
@@ -108,10 +103,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: contactsheet <skin description file> <output .bmp>\n");
         return 2;
     }
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) return Fail("no display (run under xvfb-run)");
-    set_color_depth(kDepth);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, contactsheet::kScreenWidth, contactsheet::kScreenHeight, 0, 0) != 0) {
+    if (!StartAllegro()) return Fail("no display (run under xvfb-run)");
+    if (!SetGraphicsMode(GFX_AUTODETECT_WINDOWED, kDepth, contactsheet::kScreenWidth, contactsheet::kScreenHeight)) {
         return Fail("cannot set a 640x480 mode at 16 bits");
     }
     if (alfont_init() != ALFONT_OK) return Fail("the font library does not start");

@@ -1,5 +1,6 @@
 #include "mockup.h"
 
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
 
@@ -29,10 +30,6 @@ int Color(const int rgb[3])
 {
     return makecol(rgb[0], rgb[1], rgb[2]);
 }
-
-struct BitmapDeleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
 
 // Draws one screen into a bitmap of its own (so controls clip at its edges)
 // with the skin's pictures, fonts and metrics.
@@ -231,7 +228,7 @@ void DrawInactiveWindow(Screen& screen)
 
 void DrawGameScreen(BITMAP* sheet, int x, int y, const Skin& skin)
 {
-    std::unique_ptr<BITMAP, BitmapDeleter> canvas(create_bitmap(kScreenWidth, kScreenHeight));
+    const BitmapPtr canvas(create_bitmap(kScreenWidth, kScreenHeight));
     if (!canvas) return;
     Screen screen(canvas.get(), skin);
     screen.Wallpaper();

@@ -165,17 +165,7 @@ Shape Minus(Shape a, Shape b)
 
 Canvas::Canvas(int width, int height) : bitmap_(create_bitmap_ex(kDepth, width, height))
 {
-    if (bitmap_) clear_to_color(bitmap_, makecol_depth(kDepth, kTransparent.r, kTransparent.g, kTransparent.b));
-}
-
-Canvas::~Canvas()
-{
-    if (bitmap_) destroy_bitmap(bitmap_);
-}
-
-Canvas::Canvas(Canvas&& other) noexcept : bitmap_(other.bitmap_)
-{
-    other.bitmap_ = nullptr;
+    if (bitmap_) clear_to_color(bitmap_.get(), makecol_depth(kDepth, kTransparent.r, kTransparent.g, kTransparent.b));
 }
 
 int Canvas::Width() const
@@ -189,7 +179,7 @@ int Canvas::Height() const
 
 Rgb Canvas::At(int x, int y) const
 {
-    const int pixel = getpixel(bitmap_, x, y);
+    const int pixel = getpixel(bitmap_.get(), x, y);
     return {getr_depth(kDepth, pixel), getg_depth(kDepth, pixel), getb_depth(kDepth, pixel)};
 }
 
@@ -201,7 +191,7 @@ bool Canvas::IsTransparent(int x, int y) const
 
 void Canvas::Put(int x, int y, Rgb c)
 {
-    putpixel(bitmap_, x, y, makecol_depth(kDepth, c.r, c.g, c.b));
+    putpixel(bitmap_.get(), x, y, makecol_depth(kDepth, c.r, c.g, c.b));
 }
 
 void Canvas::Cover(int x, int y, Rgb c, double a, Rgb matte)
@@ -213,17 +203,17 @@ void Canvas::Cover(int x, int y, Rgb c, double a, Rgb matte)
 
 void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c)
 {
-    rectfill(bitmap_, x0, y0, x1, y1, makecol_depth(kDepth, c.r, c.g, c.b));
+    rectfill(bitmap_.get(), x0, y0, x1, y1, makecol_depth(kDepth, c.r, c.g, c.b));
 }
 
 void Canvas::CopyFrom(const Canvas& source, int sx, int sy, int dx, int dy, int w, int h)
 {
-    blit(source.bitmap_, bitmap_, sx, sy, dx, dy, w, h);
+    blit(source.bitmap_.get(), bitmap_.get(), sx, sy, dx, dy, w, h);
 }
 
 bool Canvas::Save(const std::string& path) const
 {
-    return bitmap_ && save_bitmap(path.c_str(), bitmap_, nullptr) == 0;
+    return bitmap_ && save_bitmap(path.c_str(), bitmap_.get(), nullptr) == 0;
 }
 
 void Tint(Canvas& canvas, const Shape& shape, const Paint& paint, double alpha, Box clip, const Paint& matte)

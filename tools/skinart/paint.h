@@ -4,6 +4,8 @@
 // Allegro bitmap, shapes given as inside tests, and fills that blend the
 // partly covered edge pixels so corners and glyphs look anti-aliased.
 
+#include "toolkit/runtime/ownership.h"
+
 #include <allegro.h>
 
 #include <functional>
@@ -68,15 +70,12 @@ Shape Minus(Shape a, Shape b);
 class Canvas {
 public:
     Canvas(int width, int height);
-    ~Canvas();
-    Canvas(Canvas&& other) noexcept;
+    Canvas(Canvas&& other) noexcept = default;
     Canvas& operator=(Canvas&&) = delete;
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
 
     int Width() const;
     int Height() const;
-    BITMAP* Bitmap() const { return bitmap_; }
+    BITMAP* Bitmap() const { return bitmap_.get(); }
 
     Rgb At(int x, int y) const;
     bool IsTransparent(int x, int y) const;
@@ -93,7 +92,7 @@ public:
     bool Save(const std::string& path) const;
 
 private:
-    BITMAP* bitmap_;
+    BitmapPtr bitmap_;
 };
 
 // Fraction of pixel (x, y) inside the shape, measured on a 4 x 4 grid of points.

@@ -14,9 +14,3 @@ Error InitToolkitFromSettings(const char* fileName);
 
 // Destroys theSkin and stops the font library; call before allegro_exit.
 void ExitToolkit();
-
-// Puts Allegro's own screen back in place of a video bitmap that stands in
-// for it (and destroys the stand-in); nothing when none does. Allegro frees
-// `screen` and then every video bitmap when the mode changes, so this must
-// come first whenever the graphics mode is set again.
-void RestoreAllegroScreen();

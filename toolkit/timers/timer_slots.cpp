@@ -1,4 +1,4 @@
-#include "toolkit/widgets/timer_slots.h"
+#include "toolkit/timers/timer_slots.h"
 
 #include <allegro.h>
 

@@ -1,29 +1,21 @@
-#include "toolkit/runtime/toolkit.h"
+#include "toolkit/startup/toolkit.h"
 
 #include "fontlib/alfont.h"
+#include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/globals.h"
-#include "toolkit/runtime/settings.h"
+#include "toolkit/runtime/screen.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/startup/settings.h"
 
 #include <allegro.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
 
 const char* const kBuiltinSkinName = "default";
-
-// The screen Allegro made, while a video bitmap stands in for it.
-BITMAP* allegroScreen = nullptr;
-
-Error SetGraphicsMode(int colorDepth, int width, int height, int gfxDriver)
-{
-    RestoreAllegroScreen();
-    set_color_depth(colorDepth);
-    if (set_gfx_mode(gfxDriver, width, height, 0, 0) != 0) return Error::GraphicsMode;
-    return Error::None;
-}
 
 // With hardware bitmaps the screen is replaced by a video bitmap of the
 // requested size, and dialogs make their buffers in video memory too.
@@ -33,8 +25,7 @@ Error UseHardwareBitmaps(bool use, int width, int height)
     if (!use) return Error::None;
     BITMAP* video = create_video_bitmap(width, height);
     if (!video) return Error::OutOfMemory;
-    allegroScreen = screen;
-    screen = video;
+    StandInForScreen(video);
     return Error::None;
 }
 
@@ -43,9 +34,13 @@ Error StartFontLibrary()
     return alfont_init() == ALFONT_OK ? Error::None : Error::FontLibrary;
 }
 
+// theSkin owns the skin from CreateSkin to DestroySkin. It is a plain
+// pointer rather than a static owner on purpose: a process that ends without
+// ExitToolkit (the fatal path) must not destroy pictures and fonts after
+// Allegro and the font library are gone.
 void DestroySkin()
 {
-    delete theSkin;
+    const std::unique_ptr<Skin> skin(theSkin);
     theSkin = nullptr;
 }
 
@@ -54,8 +49,9 @@ void DestroySkin()
 Error CreateSkin(const char* skinPath)
 {
     DestroySkin();
-    theSkin = new (std::nothrow) Skin;
-    if (!theSkin) return Error::OutOfMemory;
+    std::unique_ptr<Skin> skin(new (std::nothrow) Skin);
+    if (!skin) return Error::OutOfMemory;
+    theSkin = skin.release();
     if (!skinPath || std::strcmp(skinPath, kBuiltinSkinName) == 0) return Error::None;
     return theSkin->Load(skinPath);
 }
@@ -64,7 +60,7 @@ Error CreateSkin(const char* skinPath)
 
 Error InitToolkit(const char* skinPath, int colorDepth, int width, int height, int gfxDriver, bool useHardwareBitmaps)
 {
-    Error result = SetGraphicsMode(colorDepth, width, height, gfxDriver);
+    Error result = SetGraphicsMode(gfxDriver, colorDepth, width, height) ? Error::None : Error::GraphicsMode;
     if (result == Error::None) result = UseHardwareBitmaps(useHardwareBitmaps, width, height);
     if (result == Error::None) result = StartFontLibrary();
     if (result == Error::None) result = CreateSkin(skinPath);
@@ -77,15 +73,6 @@ Error InitToolkitFromSettings(const char* fileName)
     settings.Apply();
     return InitToolkit(settings.skin.c_str(), settings.colorDepth, settings.width, settings.height, settings.gfxDriver,
                        settings.hardwareBitmaps);
-}
-
-void RestoreAllegroScreen()
-{
-    if (!allegroScreen) return;
-    BITMAP* video = screen;
-    screen = allegroScreen;
-    allegroScreen = nullptr;
-    destroy_bitmap(video);
 }
 
 void ExitToolkit()

@@ -1,4 +1,4 @@
-#include "toolkit/runtime/settings.h"
+#include "toolkit/startup/settings.h"
 
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
