@@ -19,9 +19,10 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the game in the staged run directory; a first run gets a windowed
-# configuration so that trying the game leaves the desktop's resolution alone.
+# configuration so that trying the game leaves the desktop's resolution alone,
+# and the playlist of our own music.
 run: build
-	@test -f $(BUILD)/run/zembra.ini || printf '[MAIN]\nfullscreen = 0\n' > $(BUILD)/run/zembra.ini
+	@test -f $(BUILD)/run/zembra.ini || printf '[MAIN]\nfullscreen = 0\n\n[MUSIC]\nplaylist = music/zembra.pls\n' > $(BUILD)/run/zembra.ini
 	cd $(BUILD)/run && ./zembra
 
 test: build

@@ -7,12 +7,12 @@
 // dialog runs at all: the process only waits with a 20 ms timer installed,
 // which is what Allegro itself costs.
 #include "support/allegro_start.h"
+#include "support/run_clock.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/widget.h"
 #include "toolkit/runtime/globals.h"
 
 #include <allegro.h>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <chrono>
@@ -39,31 +39,10 @@ public:
     }
 };
 
-// Closes its dialog on the first GUI clock tick after the run time is up.
-class Stopwatch : public Widget {
-public:
-    Stopwatch() : start(std::chrono::steady_clock::now()) {}
-    void MsgTick() override
-    {
-        if (std::chrono::steady_clock::now() - start >= kRunTime && GetParent()) GetParent()->Close();
-    }
-
-private:
-    std::chrono::steady_clock::time_point start;
-};
-
 volatile int baselineTicks = 0;
 void CountBaselineTick()
 {
     baselineTicks = baselineTicks + 1;
-}
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace
@@ -79,7 +58,7 @@ int main(int argc, char** argv)
     Square squares[kWidgets];
     for (int i = 0; i < kWidgets; ++i)
         dialog.Add(&squares[i], 20 + i * (kWidgetSize + 20), 20, kWidgetSize, kWidgetSize);
-    Stopwatch stopwatch;
+    Stopwatch stopwatch{kRunTime};
     dialog.Add(&stopwatch, 0, 0, 0, 0);
 
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);

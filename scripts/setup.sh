@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy
-  liballegro4-dev libfreetype-dev fonts-dejavu-core
+  liballegro4-dev libfreetype-dev fonts-dejavu-core timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
   # Real faces the font tests draw: thin monospace and extra-light strokes,

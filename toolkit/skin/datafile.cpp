@@ -1,6 +1,8 @@
 #include "toolkit/skin/datafile.h"
 
 #include "toolkit/runtime/ownership.h"
+#include "toolkit/skin/byte_cursor.h"
+#include "toolkit/skin/memory_packfile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using Cursor = ByteCursor;
 
 constexpr long kReadBlock = 1L << 16;
 constexpr long kMaxFileBytes = 1L << 30;      // logical size of a whole data file
@@ -36,61 +39,6 @@ constexpr int kOldFontProportional = -1;
 constexpr int kFontRanges = 0;
 constexpr int kMonoGlyphs = 1;
 constexpr int kBitsPerByte = 8;
-
-// A cursor over bytes in memory; every read fails rather than run past the end.
-class Cursor {
-public:
-    Cursor(const unsigned char* data, long size) : data_(data), left_(size) {}
-
-    long Left() const { return left_; }
-
-    bool Long(long& value)
-    {
-        const unsigned char* p;
-        if (!Take(4, p)) return false;
-        const uint32_t raw = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        value = int32_t(raw);
-        return true;
-    }
-    bool Word(int& value)  // signed
-    {
-        const unsigned char* p;
-        if (!Take(2, p)) return false;
-        value = int16_t(uint16_t((p[0] << 8) | p[1]));
-        return true;
-    }
-    bool UnsignedWord(long& value)
-    {
-        int word;
-        if (!Word(word)) return false;
-        value = uint16_t(word);
-        return true;
-    }
-    bool Byte(int& value)
-    {
-        const unsigned char* p;
-        if (!Take(1, p)) return false;
-        value = p[0];
-        return true;
-    }
-    bool Skip(long n)
-    {
-        const unsigned char* p;
-        return Take(n, p);
-    }
-    bool Take(long n, const unsigned char*& p)
-    {
-        if (n < 0 || n > left_) return false;
-        p = data_;
-        data_ += n;
-        left_ -= n;
-        return true;
-    }
-
-private:
-    const unsigned char* data_;
-    long left_;
-};
 
 // ---- Reading the file ------------------------------------------------------
 
@@ -148,66 +96,6 @@ bool ReadLogicalBytes(const char* path, Bytes& out)
 
 // ---- Unpacking one compressed object ---------------------------------------
 
-// A read-only packfile over bytes in memory, for Allegro's LZSS decoder.
-struct MemoryStream {
-    const unsigned char* data;
-    long size;
-    long pos;
-};
-
-int MemClose(void*)
-{
-    return 0;
-}
-int MemGetc(void* user)
-{
-    auto* s = static_cast<MemoryStream*>(user);
-    return s->pos < s->size ? s->data[s->pos++] : EOF;
-}
-int MemUngetc(int c, void* user)
-{
-    auto* s = static_cast<MemoryStream*>(user);
-    if (s->pos == 0) return EOF;
-    --s->pos;
-    return c;
-}
-long MemRead(void* p, long n, void* user)
-{
-    auto* s = static_cast<MemoryStream*>(user);
-    const long count = n < s->size - s->pos ? n : s->size - s->pos;
-    if (count <= 0) return 0;
-    std::memcpy(p, s->data + s->pos, count);
-    s->pos += count;
-    return count;
-}
-int MemPutc(int, void*)
-{
-    return EOF;
-}
-long MemWrite(const void*, long, void*)
-{
-    return 0;
-}
-int MemSeek(void* user, int offset)
-{
-    auto* s = static_cast<MemoryStream*>(user);
-    if (offset < 0 || offset > s->size - s->pos) return -1;
-    s->pos += offset;
-    return 0;
-}
-int MemEof(void* user)
-{
-    auto* s = static_cast<MemoryStream*>(user);
-    return s->pos >= s->size;
-}
-int MemError(void*)
-{
-    return 0;
-}
-
-const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc, MemUngetc, MemRead, MemPutc,
-                                       MemWrite, MemSeek, MemEof,    MemError};
-
 using UnpackState = std::unique_ptr<LZSS_UNPACK_DATA, DestroyWith<free_lzss_unpack_data>>;
 
 // Unpacks an object's compressed bytes; true when they yield all `size`
@@ -215,7 +103,7 @@ using UnpackState = std::unique_ptr<LZSS_UNPACK_DATA, DestroyWith<free_lzss_unpa
 bool Unpack(const unsigned char* packed, long packedSize, long size, Bytes& out)
 {
     MemoryStream stream{packed, packedSize, 0};
-    const PackfilePtr file(pack_fopen_vtable(&kMemoryVtable, &stream));
+    const PackfilePtr file(OpenMemoryPackfile(&stream));
     if (!file) return false;
     PACKFILE* f = file.get();
     const UnpackState state(create_lzss_unpack_data());
