@@ -21,7 +21,9 @@ void Start(const std::string& path, Playfield& field)
     ReadMainSection();
     ReadSoundSection();
     flush_config_file();
-    { Settings settings(path.c_str()); }
+    {
+        Settings settings(path.c_str());
+    }
     field.LoadColors(path.c_str());
 }
 

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int x = 0, y = 0;
     fuzzenv::Require(LoadLevelFile(saved.c_str(), again, x, y), "a saved level loads");
     for (int gx = 0; gx < kGridSize; ++gx)
-        for (int gy = 0; gy < kGridSize; ++gy) fuzzenv::Require(grid[gx][gy] == again[gx][gy], "saving keeps the cells");
+        for (int gy = 0; gy < kGridSize; ++gy)
+            fuzzenv::Require(grid[gx][gy] == again[gx][gy], "saving keeps the cells");
     return 0;
 }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!LoadPackLevel(path.c_str(), n, grid, startX, startY)) continue;
         fuzzenv::Require(IsValidStart(startX, startY), "a level from the pack starts on a valid cell");
         for (const auto& column : grid)
-            for (int cell : column) fuzzenv::Require(cell == CELL_WALL || cell == CELL_FLOOR, "cells are wall or floor");
+            for (int cell : column)
+                fuzzenv::Require(cell == CELL_WALL || cell == CELL_FLOOR, "cells are wall or floor");
     }
     return 0;
 }

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int slot = 0; slot < Skin::kSampleSlots; ++slot) {
             const SAMPLE* sample = skin->GetSample(slot);
             if (!sample) continue;
-            const std::size_t bytes =
-                std::size_t(sample->len) * (sample->bits == 8 ? 1 : 2) * (sample->stereo ? 2 : 1);
+            const std::size_t bytes = std::size_t(sample->len) * (sample->bits == 8 ? 1 : 2) * (sample->stereo ? 2 : 1);
             fuzzenv::Touch(sample->data, bytes);
         }
     }

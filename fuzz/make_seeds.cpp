@@ -130,8 +130,7 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
             Put(out / "dat-work", "picture.pcx", bytes);  // dat grabs a font object from it
             // A font script naming the picture for two ranges, and itself.
             const std::string script = "picture.pcx 32 79\n- 80\n";
-            Put(seeds, "script",
-                FontInput(4, 0, fuzzenv::JoinFiles({{"font.txt", script}, {"picture.pcx", bytes}})));
+            Put(seeds, "script", FontInput(4, 0, fuzzenv::JoinFiles({{"font.txt", script}, {"picture.pcx", bytes}})));
         }
     }
     Put(seeds, "bios-itf", FontInput(5, 0, BiosFont(scratch, 8)));
