@@ -5,6 +5,7 @@
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/builtin.h"
 #include "toolkit/skin/draw.h"
+#include "toolkit/skin/picture_file.h"
 #include "toolkit/skin/skin_keys.h"
 
 #include <algorithm>
@@ -422,8 +423,11 @@ Error CheckSlotFile(const char* file, int index, int slots)
     return Error::None;
 }
 
+// Allegro's picture readers allocate what the file's header claims: the
+// header is checked first.
 BitmapPtr LoadPicture(const char* file)
 {
+    if (!PictureFileIsSensible(file)) return nullptr;
     set_color_conversion(COLORCONV_TOTAL);
     return BitmapPtr(load_bitmap(file, nullptr));
 }
