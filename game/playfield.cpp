@@ -119,11 +119,6 @@ constexpr struct {
     {"SAMPLE_LIFE", SAMPLE_SLOT_LIFE},   {"SAMPLE_WALL", SAMPLE_SLOT_WALL},
 };
 
-int Wrap(int v)
-{
-    return (v % kGridSize + kGridSize) % kGridSize;
-}
-
 bool IsReversal(int from, int to)
 {
     const int product = from * to;
