@@ -5,6 +5,7 @@
 #include "game/level_file.h"
 #include "game/playfield.h"
 #include "support/allegro_env.h"
+#include "support/skins.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/ownership.h"
@@ -736,15 +737,7 @@ std::string MakeSamplePack(const std::string& dir, const std::vector<std::string
     return pack;
 }
 
-// Puts a skin of the test's own in place of the toolkit's, and back.
-class SkinInPlace {
-public:
-    explicit SkinInPlace(Skin* skin) : old_(theSkin) { theSkin = skin; }
-    ~SkinInPlace() { theSkin = old_; }
-
-private:
-    Skin* old_;
-};
+using testenv::SkinInPlace;
 
 TEST(PlayfieldSounds, SamplesAreCopiedIntoTheirSlotsByName)
 {
