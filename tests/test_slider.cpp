@@ -280,7 +280,7 @@ protected:
     FakeInput input;
     Skin* skin = nullptr;
     std::unique_ptr<RunningDialog> run;
-    const int kGround = makecol(1, 2, 3);
+    const int kGround = makecol(24, 48, 72);
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, OrientedLook, ::testing::Values("builtin", "default"));
@@ -337,7 +337,8 @@ TEST_P(OrientedLook, AProgressBarFillsFromTheLeftOrFromTheBottom)
     struct Case {
         int value;
         int leftQuarter, rightQuarter;  // what a horizontal bar shows there
-    } cases[] = {{0, empty, empty}, {50, filled, empty}, {100, filled, filled}, {101, empty, empty}, {-1, empty, empty}};
+    } cases[] = {
+        {0, empty, empty}, {50, filled, empty}, {100, filled, filled}, {101, empty, empty}, {-1, empty, empty}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         ProgressBar bar(c.value, H);

@@ -292,7 +292,8 @@ void Slider::DrawSliderHorizontal(BITMAP* canvas)
     const int state = DrawState();
     PaintCell(track, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), 1, kSliderStates, GetThickX(),
               track->h / kSliderStates, false);
-    if (skin->dottedRect && HasFocus()) DrawDottedRect(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1, skin->fontface);
+    if (skin->dottedRect && HasFocus())
+        DrawDottedRect(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1, skin->fontface);
     const int gw = grip->w;
     const int gh = grip->h / kSliderStates;
     masked_blit(grip, canvas, 0, state * gh, GetX() + GripOffset(GetW(), gw), GetY() + (GetH() - gh) / 2, gw, gh);
@@ -308,7 +309,8 @@ void Slider::DrawSliderVertical(BITMAP* canvas)
     if (GetW() != width) SetW(width);
     const int state = DrawState();
     PaintCell(track, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), 1, kSliderStates, track->w, GetThickY(), false);
-    if (skin->dottedRect && HasFocus()) DrawDottedRect(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1, skin->fontface);
+    if (skin->dottedRect && HasFocus())
+        DrawDottedRect(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1, skin->fontface);
     const int gw = grip->w;
     const int gh = grip->h / kSliderStates;
     masked_blit(grip, canvas, 0, state * gh, GetX() + (GetW() - gw) / 2, GetY() + GripOffset(GetH(), gh), gw, gh);
