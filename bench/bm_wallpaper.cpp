@@ -68,34 +68,19 @@ void BM_BlitScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BlitScreen);
 
-void BM_WallpaperFullScreen(benchmark::State& state)
-{
-    RunStyle(state, WALLPAPER_TILED);
-}
-BENCHMARK(BM_WallpaperFullScreen);
-
-void BM_WallpaperCentred(benchmark::State& state)
-{
-    RunStyle(state, WALLPAPER_CENTRED);
-}
-BENCHMARK(BM_WallpaperCentred);
-
-void BM_WallpaperTopLeft(benchmark::State& state)
-{
-    RunStyle(state, WALLPAPER_TOP_LEFT);
-}
-BENCHMARK(BM_WallpaperTopLeft);
-
-void BM_WallpaperStretched(benchmark::State& state)
-{
-    RunStyle(state, WALLPAPER_STRETCHED);
-}
-BENCHMARK(BM_WallpaperStretched);
-
-void BM_WallpaperNinePatch(benchmark::State& state)
-{
-    RunStyle(state, WALLPAPER_NINE_PATCH);
-}
-BENCHMARK(BM_WallpaperNinePatch);
+// BM_WallpaperFullScreen is the tiled style, the game's; the other styles
+// under names of their own.
+const bool registered = [] {
+    const struct {
+        const char* name;
+        int style;
+    } styles[] = {{"BM_WallpaperFullScreen", WALLPAPER_TILED},
+                  {"BM_WallpaperCentred", WALLPAPER_CENTRED},
+                  {"BM_WallpaperTopLeft", WALLPAPER_TOP_LEFT},
+                  {"BM_WallpaperStretched", WALLPAPER_STRETCHED},
+                  {"BM_WallpaperNinePatch", WALLPAPER_NINE_PATCH}};
+    for (const auto& s : styles) benchmark::RegisterBenchmark(s.name, RunStyle, s.style);
+    return true;
+}();
 
 }  // namespace

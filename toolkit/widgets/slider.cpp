@@ -268,16 +268,14 @@ int Slider::GripLength()
     return horizontal ? grip->w : grip->h / kSliderStates;
 }
 
-void Slider::MsgDraw()
+void Slider::DrawHorizontal(BITMAP* canvas)
 {
-    BITMAP* canvas = GetCanvas();
-    if (!canvas) return;
-    if (horizontal) {
-        DrawSliderHorizontal(canvas);
-    } else {
-        DrawSliderVertical(canvas);
-    }
-    ShowSelf(REVEAL_IMMEDIATE, 1);
+    DrawSliderHorizontal(canvas);
+}
+
+void Slider::DrawVertical(BITMAP* canvas)
+{
+    DrawSliderVertical(canvas);
 }
 
 void Slider::DrawSliderHorizontal(BITMAP* canvas)

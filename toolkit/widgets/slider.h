@@ -86,13 +86,15 @@ class Slider : public ProgressBar {
 public:
     Slider(int minValue, int maxValue, int value, int orientation);
 
-    void MsgDraw() override;
     bool MsgChar(int c) override;
     bool MsgWantFocus() override;
     void MsgLPress() override;
     void SetSkin(Skin* newSkin) override;
     // Takes the track and grip of the orientation.
     void SetOrientation(int orientation) override;
+    // A slider draws as a slider: track and grip.
+    void DrawHorizontal(BITMAP* canvas) override;
+    void DrawVertical(BITMAP* canvas) override;
 
     // The order of the virtual operations below continues the progress bar's.
     virtual void DrawSliderHorizontal(BITMAP* canvas);
