@@ -397,23 +397,28 @@ constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
 Error CheckSlotFile(const char* file, int index, int slots)
 {
     if (!InRange(index, slots)) return Error::WrongIndex;
-    if (!file || !file_exists(file, kAnyFile, nullptr)) return Error::FileNotFound;
+    if (!FileExists(file)) return Error::FileNotFound;
     return Error::None;
 }
 
-BitmapPtr LoadPicture(const char* file)
+}  // namespace
+
+bool FileExists(const char* path)
+{
+    return path && file_exists(path, kAnyFile, nullptr);
+}
+
+BitmapPtr LoadPictureFile(const char* file)
 {
     set_color_conversion(COLORCONV_TOTAL);
     return BitmapPtr(load_bitmap(file, nullptr));
 }
 
-}  // namespace
-
 Error Skin::LoadBitmap(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kBitmapSlots);
     if (check != Error::None) return check;
-    BitmapPtr bitmap = LoadPicture(file);
+    BitmapPtr bitmap = LoadPictureFile(file);
     if (!bitmap) return Error::OutOfMemory;
     bitmaps[index].Own(std::move(bitmap));
     return Error::None;
@@ -423,7 +428,7 @@ Error Skin::LoadCursor(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kCursorSlots);
     if (check != Error::None) return check;
-    BitmapPtr image = LoadPicture(file);
+    BitmapPtr image = LoadPictureFile(file);
     if (!image) return Error::OutOfMemory;
     cursors[index].image.Own(std::move(image));
     return Error::None;

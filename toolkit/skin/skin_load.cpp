@@ -20,16 +20,8 @@ constexpr int kPathBytes = 2048;
 // The hot-spot text of a cursor file is read into a buffer of this size.
 constexpr int kHotSpotTextBytes = 4096;
 
-// Regular files with any attributes; directories do not count.
-constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
-
 constexpr int kDefaultFontSize = 10;
 constexpr int kNoMenuDelay = -1;
-
-bool FileExists(const char* path)
-{
-    return path && file_exists(path, kAnyFile, nullptr);
-}
 
 // ---- Configuration reading with ASCII names --------------------------------
 
