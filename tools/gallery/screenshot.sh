@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Takes a picture of the real gallery for the README: starts it on an X
+# server of its own, opens the View menu and its submenu as a person would,
+# and saves the screen of the program's window.
+#   screenshot.sh GALLERY OUTPUT.png [SKIN]
+# Runs in the run directory (the skins are found from there).
+set -eu
+gallery=$1
+out=$2
+skin=${3:-skins/RODUdovu.ini}
+
+if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
+  export SCREENSHOT_ON_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+"$gallery" "$skin" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+wid=$(timeout 20 xdotool search --sync --class Allegro | head -1)
+xdotool windowfocus "$wid"
+sleep 1
+click() {  # click X Y: a press and a release a person can make
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+}
+# The View menu of the bar, then hover on its submenu until it opens.
+click 62 8
+xdotool mousemove --window "$wid" 90 44
+sleep 1
+mkdir -p "$(dirname "$out")"
+xwd -silent -id "$wid" | convert xwd:- "$out"
+echo "gallery screenshot: $out"
