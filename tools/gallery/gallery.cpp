@@ -32,8 +32,8 @@ struct Animation {
     int type;
 };
 constexpr Animation kAnimations[] = {
-    {"&None", REVEAL_IMMEDIATE},     {"&Fade in", REVEAL_FADE},         {"&Slide down", REVEAL_SLIDE_FROM_TOP},
-    {"&Wipe down", REVEAL_WIPE_DOWN}, {"&Blinds", REVEAL_BLINDS_H},     {"&Open from the centre", REVEAL_OPEN_CENTRE},
+    {"&None", REVEAL_IMMEDIATE},      {"&Fade in", REVEAL_FADE},    {"&Slide down", REVEAL_SLIDE_FROM_TOP},
+    {"&Wipe down", REVEAL_WIPE_DOWN}, {"&Blinds", REVEAL_BLINDS_H}, {"&Open from the centre", REVEAL_OPEN_CENTRE},
 };
 constexpr int kAnimationCount = sizeof kAnimations / sizeof kAnimations[0];
 constexpr int kAnimationTicks = 8;

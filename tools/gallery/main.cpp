@@ -44,12 +44,10 @@ int main(int argc, char** argv)
         return 1;
     }
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-    const Error started =
-        InitToolkit(skin, kColorDepth, kScreenWidth, kScreenHeight, GFX_AUTODETECT_WINDOWED, false);
+    const Error started = InitToolkit(skin, kColorDepth, kScreenWidth, kScreenHeight, GFX_AUTODETECT_WINDOWED, false);
     if (started == Error::GraphicsMode || started == Error::OutOfMemory || started == Error::FontLibrary)
         ReportError(started);
-    if (started != Error::None)
-        std::fprintf(stderr, "gallery: skin %s: %s\n", skin, ErrorMessage(started));
+    if (started != Error::None) std::fprintf(stderr, "gallery: skin %s: %s\n", skin, ErrorMessage(started));
     set_window_title(kTitle);
     {
         Gallery gallery(report);

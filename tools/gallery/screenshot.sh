@@ -14,24 +14,14 @@ if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
-"$gallery" "$skin" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --class Allegro | head -1)
-xdotool windowfocus "$wid"
-sleep 1
-click() {  # click X Y: a press and a release a person can make
-  xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.3
-}
+source "$(dirname "$0")/drive.sh"
+gallery_log=$(mktemp -d)/gallery
+start_gallery "$gallery" "$skin"
+trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
 # The View menu of the bar, then hover on its submenu until it opens.
 click 62 8
-xdotool mousemove --window "$wid" 90 44
+xdotool mousemove --window "$gallery_wid" 90 44
 sleep 1
 mkdir -p "$(dirname "$out")"
-xwd -silent -id "$wid" | convert xwd:- "$out"
+xwd -silent -id "$gallery_wid" | convert xwd:- "$out"
 echo "gallery screenshot: $out"
