@@ -2,7 +2,7 @@
 // dialog's Idle, where the test moves the fake mouse, presses keys and adds
 // GUI clock ticks, one scripted step per pass.
 #include "support/allegro_env.h"
-#include "support/fake_input.h"
+#include "support/dialog_harness.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/dialog_engine.h"
 #include "toolkit/skin/draw.h"
@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testenv::DialogRun;
 using testenv::FakeInput;
 using testenv::mouse;
 
@@ -109,17 +111,13 @@ protected:
     {
         dialog.SetSkin(&skin);
         Place(menu, 0, 0);
-        player = dialog.InitDialog(-1);
-        ASSERT_NE(nullptr, player);
-        // The test gives the ticks.
-        remove_int(DialogEngine::GuiClock);
-        DialogEngine::pendingTicks = 0;
+        run = std::make_unique<DialogRun>(dialog);
         dialog.Broadcast(MSG_DRAW, 0);
         dialog.Flush();
     }
     void TearDown() override
     {
-        dialog.ShutdownDialog(player);
+        run.reset();
         EXPECT_FALSE(dialog.runaway) << "the menu did not close by its script";
     }
 
@@ -161,7 +159,7 @@ protected:
     MenuList recent, file, edit, bar;
     Menu menu{&bar};
     MenuDialog dialog;
-    PlayerState* player = nullptr;
+    std::unique_ptr<DialogRun> run;  // the GUI clock stopped: the test gives the ticks
 };
 
 // ------------------------------------------------------------------- keys
@@ -331,17 +329,18 @@ TEST_F(MenuTest, LayoutOfTheBarAndOfAPopupWithRightAlignedParts)
 
     // "Ctrl+N" ends 4 pixels inside the item's right edge.
     int rightmost = -1, edge = 0;
-    dialog.Script({[] {}, [&] {
-        dialog.Flush();
-        const MenuLayout* open = menu.GetOpenMenu();
-        const Menu::ItemBox r = menu.ItemRect(*open, 0);
-        edge = r.x + r.w;
-        const int ink = menu.GetTextColor(TS_NORMAL);
-        for (int x = r.x; x < r.x + r.w; ++x)
-            for (int y = r.y; y < r.y + r.h; ++y)
-                if (getpixel(screen, x, y) == ink) rightmost = x;
-        simulate_keypress(kEsc);
-    }});
+    dialog.Script({[] {},
+                   [&] {
+                       dialog.Flush();
+                       const MenuLayout* open = menu.GetOpenMenu();
+                       const Menu::ItemBox r = menu.ItemRect(*open, 0);
+                       edge = r.x + r.w;
+                       const int ink = menu.GetTextColor(TS_NORMAL);
+                       for (int x = r.x; x < r.x + r.w; ++x)
+                           for (int y = r.y; y < r.y + r.h; ++y)
+                               if (getpixel(screen, x, y) == ink) rightmost = x;
+                       simulate_keypress(kEsc);
+                   }});
     EXPECT_TRUE(menu.MsgXChar(kAltF));
     EXPECT_LE(rightmost, edge - 4 - 1);
     EXPECT_GE(rightmost, edge - 4 - text_length(font, "N"));
@@ -405,9 +404,9 @@ TEST_F(MenuTest, TextsWiderThanTheScreenStayOnTheScreen)
 
     MenuLayout shown;
     dialog.Script({[&] {
-        shown = *popup.GetOpenMenu();
-        simulate_keypress(kDown);
-    }},
+                      shown = *popup.GetOpenMenu();
+                      simulate_keypress(kDown);
+                  }},
                   KeysOneByOne({kEnter}));
     EXPECT_EQ(0, popup.PopupMenu(300, 200));
     EXPECT_EQ(std::vector<int>{1}, dialog.reported);

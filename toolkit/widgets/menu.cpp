@@ -226,12 +226,12 @@ const MenuItem* Menu::ChildItems(const MenuItem& item)
 
 Menu::Menu()
 {
-    SetSkin(nullptr);
+    Menu::ApplySkin();
 }
 
 Menu::Menu(MenuList* items) : list(items)
 {
-    SetSkin(nullptr);
+    Menu::ApplySkin();
 }
 
 MenuItem* Menu::Items() const
@@ -252,16 +252,11 @@ void Menu::SetMenuBitmaps(int back, int button, int item)
     itemBitmap = item;
 }
 
-void Menu::SetSkin(Skin* newSkin)
+void Menu::ApplySkin()
 {
-    if (!newSkin && GetParent()) newSkin = GetParent()->GetSkin();
-    Widget::SetSkin(newSkin);
     const Skin* s = GetSkin();
     if (!s) return;
-    for (int state = 0; state < TEXT_STATE_COUNT; ++state) {
-        SetTextColor(s->fontColor[TC_MENU][state], s->shadowColor[TC_MENU][state], state);
-        SetFont(s->fontIndex[TC_MENU][state], state);
-    }
+    TakeTextStyle(TC_MENU);
     SetBackColor(-1);
     SetMenuBitmaps(SKIN_MENU_BACK, SKIN_MENU_BUTTON, SKIN_MENU_ITEM);
     backThickX = s->thickX[SKIN_MENU_BACK];
@@ -408,21 +403,10 @@ Menu::ItemBox Menu::ItemRect(const MenuLayout& layout, int i)
     const int hi = ItemHeight();
     if (!layout.bar) return {layout.x + kFrame, layout.y + kFrame + i * hi, layout.w - kFrameSize, hi};
     int x = layout.x + kFrame;
-    for (int j = 0; j < i && j < layout.size; ++j) x += TextWidth(SplitAtTab(layout.items[j].text).left) + kBarItemPadding;
+    for (int j = 0; j < i && j < layout.size; ++j)
+        x += TextWidth(SplitAtTab(layout.items[j].text).left) + kBarItemPadding;
     const int text = i >= 0 && i < layout.size ? TextWidth(SplitAtTab(layout.items[i].text).left) : 0;
     return {x, layout.y + kFrame, text + kBarItemPadding, hi};
-}
-
-int Menu::MouseXInDialog() const
-{
-    const Dialog* dialog = GetParent();
-    return MouseX() - (dialog ? dialog->GetX() : 0);
-}
-
-int Menu::MouseYInDialog() const
-{
-    const Dialog* dialog = GetParent();
-    return MouseY() - (dialog ? dialog->GetY() : 0);
 }
 
 int Menu::ItemUnderMouse(const MenuLayout& layout)
@@ -431,8 +415,7 @@ int Menu::ItemUnderMouse(const MenuLayout& layout)
     const int my = MouseYInDialog();
     for (int i = 0; i < layout.size; ++i) {
         const ItemBox r = ItemRect(layout, i);
-        if (mx >= r.x && mx < r.x + r.w && my >= r.y && my < r.y + r.h)
-            return IsSeparator(layout.items[i]) ? kNone : i;
+        if (mx >= r.x && mx < r.x + r.w && my >= r.y && my < r.y + r.h) return IsSeparator(layout.items[i]) ? kNone : i;
     }
     return kNone;
 }
@@ -474,8 +457,8 @@ void Menu::DrawMenuItem(const MenuLayout& layout, int i)
         return;
     }
     if (layout.bar) {
-        DrawTiledTransparent(button, canvas, 0, selected ? kButtonSelectedRow : kButtonNormalRow, r.x, r.y, r.w, r.h,
-                             1, kButtonRows, buttonThickX, buttonThickY);
+        DrawTiledTransparent(button, canvas, 0, selected ? kButtonSelectedRow : kButtonNormalRow, r.x, r.y, r.w, r.h, 1,
+                             kButtonRows, buttonThickX, buttonThickY);
     } else {
         const bool child = ChildItems(item) != nullptr;
         const bool checked = item.flags & D_SELECTED;
@@ -492,8 +475,8 @@ void Menu::DrawMenuItem(const MenuLayout& layout, int i)
     const TextParts parts = SplitAtTab(item.text);
     const int color = GetTextColor(colorState);
     const int shadow = GetShadowColor(colorState);
-    DrawHotkeyText(canvas, font, parts.left.c_str(), r.x + (layout.bar ? kBarTextX : kPopupTextX), textY, color,
-                   shadow, GetBackColor(), false);
+    DrawHotkeyText(canvas, font, parts.left.c_str(), r.x + (layout.bar ? kBarTextX : kPopupTextX), textY, color, shadow,
+                   GetBackColor(), false);
     if (!parts.right.empty()) {
         const int width = HotkeyTextWidth(parts.right.c_str(), font);
         DrawHotkeyText(canvas, font, parts.right.c_str(), r.x + r.w - width - kRightPartMargin, textY, color, shadow,
@@ -506,8 +489,8 @@ void Menu::DrawMenu(const MenuLayout& layout)
     BITMAP* canvas = GetCanvas();
     BITMAP* back = GetSkin() ? GetSkin()->GetBitmap(backBitmap) : nullptr;
     if (!canvas) return;
-    if (back) DrawTiledTransparent(back, canvas, 0, 0, layout.x, layout.y, layout.w, layout.h, 1, 1, backThickX,
-                                   backThickY);
+    if (back)
+        DrawTiledTransparent(back, canvas, 0, 0, layout.x, layout.y, layout.w, layout.h, 1, 1, backThickX, backThickY);
     Dialog* dialog = GetParent();
     const int x2 = layout.x + layout.w;
     const int y2 = layout.y + layout.h;

@@ -91,7 +91,6 @@ public:
     bool MsgXChar(int c) override;
     // The bar becomes active as soon as the pointer enters it.
     void MsgGotMouse() override;
-    void SetSkin(Skin* newSkin) override;
 
     virtual void SetMenuBitmaps(int back, int button, int item);
     virtual void SetItems(MenuList* list);
@@ -125,6 +124,11 @@ public:
     // The innermost open level while the menu runs, else null.
     const MenuLayout* GetOpenMenu() const { return openMenu; }
 
+protected:
+    // The MENU text style, the three menu bitmaps, the item height, the
+    // animation and the sounds of the skin.
+    void ApplySkin() override;
+
 private:
     struct Run;
 
@@ -134,8 +138,6 @@ private:
     int ItemUnderMouse(const MenuLayout& layout);
     bool MouseInMenu(const MenuLayout& layout) const;
     bool MouseInParentMenu(const MenuLayout& layout);
-    int MouseXInDialog() const;
-    int MouseYInDialog() const;
     int TextWidth(const std::string& text);
     // Room for an open menu: the holding dialog's buffer.
     int RoomW() const;
