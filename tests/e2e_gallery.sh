@@ -38,6 +38,8 @@ keys alt+f x
 wait_gone 10 || fail "the gallery did not end after File > Exit"
 grep -qx "chosen 101" "$gallery_log.out" || fail "File > Exit was not reported: $(cat "$gallery_log.out")"
 wait "$gallery_pid"
+reported=$(cat "$gallery_log.out")
+[[ "$reported" == $'chosen 103\nchosen 101' ]] || fail "reported more than the two choices: $reported"
 status=$?
 [[ $status -eq 0 ]] || fail "the gallery ended with status $status"
 

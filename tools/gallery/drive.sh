@@ -43,7 +43,7 @@ drag() {
 keys() {
   local k
   for k in "$@"; do
-    xdotool key --window "$gallery_wid" "$k"
+    xdotool key --window "$gallery_wid" "$k" 2>/dev/null || true
     sleep 0.2
   done
 }

@@ -14,9 +14,11 @@ namespace {
 constexpr int kFixedWidgets = 3;
 constexpr int kMaxExhibits = 40;
 
-// Ids of the menu items: clear of the toolkit's message numbers.
+// Ids of the menu items: clear of the toolkit's message numbers, which a
+// menu also forwards (its focus and mouse messages).
 enum MenuId {
-    ID_RELOAD_SKIN = 100,
+    ID_FIRST = 100,
+    ID_RELOAD_SKIN = ID_FIRST,
     ID_QUIT,
     ID_SMOOTH_TEXT,
     ID_ABOUT,
@@ -120,7 +122,7 @@ void Gallery::ShowExhibits()
 
 int Gallery::HandleEvent(Widget* from, int msg, int arg)
 {
-    if (from == &menuBar || from == &popup) {
+    if ((from == &menuBar || from == &popup) && msg >= ID_FIRST) {
         Chosen(msg);
         return D_O_K;
     }
