@@ -169,23 +169,22 @@ void ExpectEveryCutRefused(const std::string& path, size_t stride)
     EXPECT_TRUE(Datafile(cut.c_str()));
 }
 
+// Files of every kind are cut at every byte; the same kinds with bigger
+// pictures (96 pixels wide) at every 37th byte.
 TEST(DatafileTest, EveryTruncationIsRefused)
 {
-    const std::string dir = testenv::TempDir("datafile_cut");
-    MakeSources(dir, 20);
-    for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        ExpectEveryCutRefused(MakeDatafile(dir, kind.name, kind.compression, kind.nested), 1);
-    }
-}
-
-TEST(DatafileTest, TruncationsOfABiggerFileAreRefused)
-{
-    const std::string dir = testenv::TempDir("datafile_cut_big");
-    MakeSources(dir, 96);
-    for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        ExpectEveryCutRefused(MakeDatafile(dir, kind.name, kind.compression, kind.nested), 37);
+    const struct {
+        const char* dir;
+        int pictureSize;
+        size_t stride;
+    } sizes[] = {{"datafile_cut", 20, 1}, {"datafile_cut_big", 96, 37}};
+    for (const auto& size : sizes) {
+        const std::string dir = testenv::TempDir(size.dir);
+        MakeSources(dir, size.pictureSize);
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", pictures of " + std::to_string(size.pictureSize));
+            ExpectEveryCutRefused(MakeDatafile(dir, kind.name, kind.compression, kind.nested), size.stride);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // keys through simulate_keypress, the mouse through the replaceable
 // accessors, clock and timer ticks by adding to their counters.
 #include "support/allegro_env.h"
+#include "support/dialog_harness.h"
 #include "support/recording_widget.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/dialog_engine.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -19,82 +21,10 @@ using testenv::EventLog;
 using testenv::RecordingDialog;
 using testenv::RecordingWidget;
 
-struct FakeMouse {
-    int x = 630, y = 470, z = 0, b = 0;
-};
-FakeMouse mouse;
-int FakeX()
-{
-    return mouse.x;
-}
-int FakeY()
-{
-    return mouse.y;
-}
-int FakeZ()
-{
-    return mouse.z;
-}
-int FakeB()
-{
-    return mouse.b;
-}
-
-// Puts the mouse accessors (Allegro's GUI ones and the toolkit's) on the fake
-// mouse, with the keyboard buffer empty and no tick pending.
-class FakeInput {
-public:
-    FakeInput()
-        : guiX(gui_mouse_x),
-          guiY(gui_mouse_y),
-          guiZ(gui_mouse_z),
-          guiB(gui_mouse_b),
-          x(MouseX),
-          y(MouseY),
-          z(MouseZ),
-          b(MouseButtons),
-          follows(focusFollowsMouse)
-    {
-        mouse = FakeMouse{};
-        gui_mouse_x = MouseX = FakeX;
-        gui_mouse_y = MouseY = FakeY;
-        gui_mouse_z = MouseZ = FakeZ;
-        gui_mouse_b = MouseButtons = FakeB;
-        focusFollowsMouse = false;
-        clear_keybuf();
-        DialogEngine::pendingTicks = 0;
-        for (auto& count : TimerSlots::tickCount) count = 0;
-    }
-    ~FakeInput()
-    {
-        gui_mouse_x = guiX;
-        gui_mouse_y = guiY;
-        gui_mouse_z = guiZ;
-        gui_mouse_b = guiB;
-        MouseX = x;
-        MouseY = y;
-        MouseZ = z;
-        MouseButtons = b;
-        focusFollowsMouse = follows;
-        clear_keybuf();
-    }
-
-private:
-    int (*guiX)();
-    int (*guiY)();
-    int (*guiZ)();
-    int (*guiB)();
-    int (*x)();
-    int (*y)();
-    int (*z)();
-    int (*b)();
-    bool follows;
-};
-
-void Key(int scan, int ascii)
-{
-    simulate_keypress((scan << 8) | ascii);
-}
+using testenv::FakeInput;
+using testenv::FakeMouse;
+using testenv::Key;
+using testenv::mouse;
 
 std::vector<int> Only(const std::vector<int>& messages, std::vector<int> wanted)
 {
@@ -574,6 +504,61 @@ TEST_F(DialogTest, ExecuteStartsOnTheWidgetUnderTheMouseForAForeignFocus)
     RecordingDialog fresh(2, log);
     Key(KEY_ESC, 27);
     EXPECT_EQ(nullptr, fresh.Execute(nullptr));
+}
+
+// Closes its dialog on its first idle message and then, in the same pass,
+// changes the dialog's widgets.
+class CloseThenChange : public Widget {
+public:
+    explicit CloseThenChange(std::function<void()> change) : change_(std::move(change)) {}
+    void MsgIdle() override
+    {
+        if (done_ || !GetParent()) return;
+        done_ = true;
+        GetParent()->Close();
+        change_();
+    }
+
+private:
+    std::function<void()> change_;
+    bool done_ = false;
+};
+
+TEST(DialogRun, CloseRemembersTheFocusedWidgetWhileWidgetsComeAndGoInTheSamePass)
+{
+    FakeInput input;
+    struct Case {
+        const char* what;
+        void (*change)(Dialog& dialog, Widget& earlier, Widget& focused, Widget& late);
+        bool focusedIsTheResult;
+    };
+    const Case cases[] = {
+        // The focused widget moves down a slot, and another takes the slot it left.
+        {"an earlier widget goes, another comes",
+         [](Dialog& dialog, Widget& earlier, Widget&, Widget& late) {
+             dialog.Remove(&earlier);
+             dialog.Add(&late, 0, 0, 5, 5);
+         },
+         true},
+        {"the focused widget goes, another comes",
+         [](Dialog& dialog, Widget&, Widget& focused, Widget& late) {
+             dialog.Remove(&focused);
+             dialog.Add(&late, 0, 0, 5, 5);
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        EventLog log;
+        Dialog dialog(5);
+        Widget earlier, late;
+        RecordingWidget focused(log);
+        focused.acceptsFocus = true;
+        CloseThenChange closer([&] { test.change(dialog, earlier, focused, late); });
+        dialog.Add(&earlier, 0, 0, 5, 5);
+        dialog.Add(&focused, 0, 0, 5, 5);
+        dialog.Add(&closer, 0, 0, 5, 5);
+        EXPECT_EQ(test.focusedIsTheResult ? &focused : nullptr, dialog.Execute(&focused)) << test.what;
+    }
 }
 
 TEST_F(DialogTest, SetSkinReachesHiddenWidgetsToo)

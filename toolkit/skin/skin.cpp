@@ -423,22 +423,29 @@ Error CheckSlotFile(const char* file, int index, int slots)
     return Error::None;
 }
 
+}  // namespace
+
+// Taken literally: Allegro's file_exists would match '*' and '?' as
+// wildcards, in time exponential in their number (see files.h).
+bool FileExists(const char* path)
+{
+    return RegularFileSize(path) >= 0;
+}
+
 // Allegro's picture readers allocate what the file's header claims: the
 // header is checked first.
-BitmapPtr LoadPicture(const char* file)
+BitmapPtr LoadPictureFile(const char* file)
 {
     if (!PictureFileIsSensible(file)) return nullptr;
     set_color_conversion(COLORCONV_TOTAL);
     return BitmapPtr(load_bitmap(file, nullptr));
 }
 
-}  // namespace
-
 Error Skin::LoadBitmap(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kBitmapSlots);
     if (check != Error::None) return check;
-    BitmapPtr bitmap = LoadPicture(file);
+    BitmapPtr bitmap = LoadPictureFile(file);
     if (!bitmap) return Error::OutOfMemory;
     bitmaps[index].Own(std::move(bitmap));
     return Error::None;
@@ -448,7 +455,7 @@ Error Skin::LoadCursor(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kCursorSlots);
     if (check != Error::None) return check;
-    BitmapPtr image = LoadPicture(file);
+    BitmapPtr image = LoadPictureFile(file);
     if (!image) return Error::OutOfMemory;
     cursors[index].image.Own(std::move(image));
     HoldHotSpot(cursors[index]);

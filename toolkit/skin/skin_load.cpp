@@ -27,13 +27,6 @@ constexpr long kMaxDescriptionBytes = 1L << 20;
 constexpr int kDefaultFontSize = 10;
 constexpr int kNoMenuDelay = -1;
 
-// A regular file, named literally (see files.h); what is inside is judged
-// by the reader of each kind of file.
-bool FileExists(const char* path)
-{
-    return RegularFileSize(path) >= 0;
-}
-
 // ---- Configuration reading with ASCII names --------------------------------
 
 int ConfigInt(const char* section, const char* key, int defaultValue)
