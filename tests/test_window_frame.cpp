@@ -178,8 +178,7 @@ TEST_F(FrameTest, SizesAreHalfThePicturesAndTheCellsFollowTheActiveLook)
     EXPECT_EQ((kW - kL - kR) * 4, CountPixels(Canvas(), kL, 18, kW - kR, kT + kG, skin.select));
     EXPECT_GT(CountPixels(Canvas(), kL, 8, kW - kR, 16, frame.GetTextColor(TS_SELECTED)), 0);
     // The client background is the WINDOW picture, opaque.
-    EXPECT_EQ((kW - kL - kR) * (kH - kT - kG - kB),
-              CountPixels(Canvas(), kL, kT + kG, kW - kR, kH - kB, skin.face));
+    EXPECT_EQ((kW - kL - kR) * (kH - kT - kG - kB), CountPixels(Canvas(), kL, kT + kG, kW - kR, kH - kB, skin.face));
     // Every pixel of the window is painted.
     EXPECT_EQ(kW * kH, Painted(Canvas(), 0, 0, kW, kH));
 

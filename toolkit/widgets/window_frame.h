@@ -59,8 +59,8 @@ private:
     void Relay(int msg, int arg);
     // The pieces of the border, each composed in a bitmap of its own.
     void DrawTitleStrip(BITMAP* canvas, int cell, int l, int r, int t, int g);
-    void DrawBorderPiece(BITMAP* canvas, int bitmap, int column, int row, int columns, int rows, int px, int py,
-                         int pw, int ph, int thickX, int thickY);
+    void DrawBorderPiece(BITMAP* canvas, int bitmap, int column, int row, int columns, int rows, int px, int py, int pw,
+                         int ph, int thickX, int thickY);
     // What lies behind the window at the piece (px, py, pw, ph), in frame
     // coordinates: the dialog underneath and the windows between it and this
     // one. The area outside them is left transparent.
