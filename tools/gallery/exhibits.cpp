@@ -1,6 +1,9 @@
 #include "tools/gallery/exhibits.h"
 
+#include "toolkit/widgets/image.h"
 #include "toolkit/widgets/label.h"
+#include "toolkit/widgets/panel.h"
+#include "toolkit/widgets/slider.h"
 
 namespace {
 
@@ -18,5 +21,13 @@ std::vector<Exhibit> Exhibits()
     return {
         {"label", [] { return Make<Label>("A &label, left aligned"); }, 180, 16},
         {"centred label", [] { return Make<Label>("Centred", Label::ALIGN_CENTRE); }, 180, 16},
+        {"separator", [] { return Make<Separator>(ORIENTATION_HORIZONTAL); }, 180, 4},
+        {"progress bar", [] { return Make<ProgressBar>(60, ORIENTATION_HORIZONTAL); }, 180, 16},
+        {"slider", [] { return Make<Slider>(0, 100, 40, ORIENTATION_HORIZONTAL); }, 180, 20},
+        {"vertical slider", [] { return Make<Slider>(0, 10, 3, ORIENTATION_VERTICAL); }, 24, 80},
+        {"raised panel", [] { return Make<RaisedPanel>(); }, 180, 30},
+        {"sunken panel", [] { return Make<Panel>(SKIN_PANEL_SUNKEN); }, 180, 30},
+        {"groove panel", [] { return Make<Panel>(SKIN_PANEL_GROOVE); }, 180, 30},
+        {"image", [] { return Make<Image>(SKIN_CHECKBOX); }, 26, 52},
     };
 }
