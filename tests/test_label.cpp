@@ -51,8 +51,8 @@ TEST(LabelNumbers, TextsReadAsNumbersTruncateTowardZero)
         const char* text;
         int asInt;
         double asFloat;
-    } cases[] = {{"12.9", 12, 12.9}, {"-2.5", -2, -2.5}, {"abc", 0, 0.0}, {"7 dwarfs", 7, 7.0},
-                 {"1e30", INT_MAX, 1e30}, {"-1e30", INT_MIN, -1e30}};
+    } cases[] = {{"12.9", 12, 12.9},   {"-2.5", -2, -2.5},      {"abc", 0, 0.0},
+                 {"7 dwarfs", 7, 7.0}, {"1e30", INT_MAX, 1e30}, {"-1e30", INT_MIN, -1e30}};
     for (const auto& c : cases) {
         Label label(c.text);
         EXPECT_EQ(c.asInt, label.GetInt()) << c.text;
@@ -147,7 +147,7 @@ TEST_F(LabelDrawing, AlignmentPlacesTheTextAndAWiderTextOverhangsOnTheFarSide)
         const char* text;
         int left;  // first column of the text
     } cases[] = {
-        {Label::ALIGN_LEFT, "ab", 100},   {Label::ALIGN_RIGHT, "ab", 144},       {Label::ALIGN_CENTRE, "ab", 122},
+        {Label::ALIGN_LEFT, "ab", 100},        {Label::ALIGN_RIGHT, "ab", 144},        {Label::ALIGN_CENTRE, "ab", 122},
         {Label::ALIGN_RIGHT, "wide text", 88}, {Label::ALIGN_CENTRE, "wide text", 94},
     };
     for (const auto& c : cases) {

@@ -33,9 +33,9 @@ std::string FormatNumber(int value, int width)
 
 std::string FormatNumber(double value, int width, int decimals)
 {
-    return AsciiToCurrent(Printed("%0*.*f", std::clamp(width, 0, kMaxNumberWidth),
-                                  std::clamp(decimals, 0, kMaxNumberDecimals), value)
-                              .c_str());
+    return AsciiToCurrent(
+        Printed("%0*.*f", std::clamp(width, 0, kMaxNumberWidth), std::clamp(decimals, 0, kMaxNumberDecimals), value)
+            .c_str());
 }
 
 double TextToFloat(const char* text)
@@ -159,7 +159,8 @@ void Label::MsgDraw()
     const int top = GetY();
     const int bottom = GetY() + std::max(GetH(), fontHeight);
     const int background = GetBackColor();
-    if (background != -1 && right > left && bottom > top) rectfill(canvas, left, top, right - 1, bottom - 1, background);
+    if (background != -1 && right > left && bottom > top)
+        rectfill(canvas, left, top, right - 1, bottom - 1, background);
     DrawHotkeyText(canvas, font, text->c_str(), penX, GetY(), GetTextColor(state), GetShadowColor(state), background,
                    alignment == ALIGN_CENTRE);
     ShowRect(left, top, right, bottom, REVEAL_IMMEDIATE, 1);
