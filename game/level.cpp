@@ -63,11 +63,6 @@ std::string CellName(int x, int y)
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-int Wrap(int v)
-{
-    return (v % kGridSize + kGridSize) % kGridSize;
-}
-
 // Number of floor cells reachable from (x, y), moving in four directions
 // across the wrapping edges.
 int ReachableFloor(const CellGrid& grid, int x, int y)

@@ -30,6 +30,13 @@ using LevelRecord = std::array<unsigned char, kLevelRecordSize>;
 constexpr int kStartSegments = 4;
 constexpr int kMinStartX = kStartSegments - 1;
 
+// The grid wraps at its edges: any column or row, however far off, names
+// the cell 0..49 it lands on.
+constexpr int Wrap(int v)
+{
+    return (v % kGridSize + kGridSize) % kGridSize;
+}
+
 bool IsOnGrid(int x, int y);
 bool IsValidStart(int x, int y);
 // Moves a start cell outside the valid range to the nearest valid one.

@@ -119,9 +119,10 @@ constexpr struct {
     {"SAMPLE_LIFE", SAMPLE_SLOT_LIFE},   {"SAMPLE_WALL", SAMPLE_SLOT_WALL},
 };
 
-int Wrap(int v)
+bool IsReversal(int from, int to)
 {
-    return (v % kGridSize + kGridSize) % kGridSize;
+    const int product = from * to;
+    return product == kReversalLeftRight || product == kReversalUpDown;
 }
 
 }  // namespace
@@ -266,13 +267,13 @@ bool Playfield::CanMove()
     return cell == CELL_FLOOR || cell == CELL_FOOD;
 }
 
+// The cell is tested even while the snake waits for Space: that is the
+// first move of a freshly laid snake after a finished level, which must not
+// cover a wall ahead of the start cell.
 bool Playfield::FinishMove()
 {
     body[0].x = Wrap(body[0].x);
     body[0].y = Wrap(body[0].y);
-    if (!running) {
-        return true;
-    }
     const int cell = grid[body[0].x][body[0].y];
     return cell == CELL_FLOOR || cell == CELL_FOOD;
 }
@@ -391,6 +392,9 @@ void Playfield::Bump(int oldScore)
 {
     PlayGameSample(SAMPLE_SLOT_WALL);
     bumpPause = BumpPauseFor(speed);
+    // The player may turn away once during the pause, also when the bump
+    // came from a turn that used up the turn of this move.
+    turnAllowed = true;
     score -= (kBumpSpeedWeight * speed + growth) * kBumpPointFactor;
     // A multiple of 10000 the score has reached is kept (C++ % takes the
     // dividend's sign). Below zero no multiple was reached: there the test
@@ -505,12 +509,29 @@ bool Playfield::MsgChar(int c)
     case KEY_DOWN: direction = DIR_DOWN; break;
     default: return false;
     }
-    const int product = previousDirection * direction;
-    if (product == kReversalLeftRight || product == kReversalUpDown) {
+    // During a bump pause the direction may be a turn the snake has not made
+    // yet: a reversal is then judged against the way it last moved, so that
+    // it may turn away from the wall but not back into its own neck.
+    const int from = bumpPause >= 0 ? HeadingOfLastMove() : previousDirection;
+    if (IsReversal(from, direction)) {
         direction = previousDirection;
     }
     turnAllowed = false;
     return true;
+}
+
+// The direction from the second segment to the head, across the edges.
+int Playfield::HeadingOfLastMove() const
+{
+    const int dx = Wrap(body[0].x - body[1].x + 1) - 1;
+    const int dy = Wrap(body[0].y - body[1].y + 1) - 1;
+    if (dx != 0) {
+        return dx > 0 ? DIR_RIGHT : DIR_LEFT;
+    }
+    if (dy != 0) {
+        return dy > 0 ? DIR_DOWN : DIR_UP;
+    }
+    return 0;
 }
 
 // ----------------------------------------------------------------- messages

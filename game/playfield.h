@@ -124,6 +124,7 @@ private:
     enum TileKind { TILE_FLOOR, TILE_WALL, TILE_SNAKE, TILE_FOOD, TILE_EDIT_FLOOR, TILE_EDIT_WALL, TILE_KINDS };
 
     void LaySnake();
+    int HeadingOfLastMove() const;
     void PlayGameSample(int slot) const;
     int BumpPauseFor(int speedLevel) const;
     TileKind TileKindOf(int value) const;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -503,6 +504,61 @@ TEST_F(DialogTest, ExecuteStartsOnTheWidgetUnderTheMouseForAForeignFocus)
     RecordingDialog fresh(2, log);
     Key(KEY_ESC, 27);
     EXPECT_EQ(nullptr, fresh.Execute(nullptr));
+}
+
+// Closes its dialog on its first idle message and then, in the same pass,
+// changes the dialog's widgets.
+class CloseThenChange : public Widget {
+public:
+    explicit CloseThenChange(std::function<void()> change) : change_(std::move(change)) {}
+    void MsgIdle() override
+    {
+        if (done_ || !GetParent()) return;
+        done_ = true;
+        GetParent()->Close();
+        change_();
+    }
+
+private:
+    std::function<void()> change_;
+    bool done_ = false;
+};
+
+TEST(DialogRun, CloseRemembersTheFocusedWidgetWhileWidgetsComeAndGoInTheSamePass)
+{
+    FakeInput input;
+    struct Case {
+        const char* what;
+        void (*change)(Dialog& dialog, Widget& earlier, Widget& focused, Widget& late);
+        bool focusedIsTheResult;
+    };
+    const Case cases[] = {
+        // The focused widget moves down a slot, and another takes the slot it left.
+        {"an earlier widget goes, another comes",
+         [](Dialog& dialog, Widget& earlier, Widget&, Widget& late) {
+             dialog.Remove(&earlier);
+             dialog.Add(&late, 0, 0, 5, 5);
+         },
+         true},
+        {"the focused widget goes, another comes",
+         [](Dialog& dialog, Widget&, Widget& focused, Widget& late) {
+             dialog.Remove(&focused);
+             dialog.Add(&late, 0, 0, 5, 5);
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        EventLog log;
+        Dialog dialog(5);
+        Widget earlier, late;
+        RecordingWidget focused(log);
+        focused.acceptsFocus = true;
+        CloseThenChange closer([&] { test.change(dialog, earlier, focused, late); });
+        dialog.Add(&earlier, 0, 0, 5, 5);
+        dialog.Add(&focused, 0, 0, 5, 5);
+        dialog.Add(&closer, 0, 0, 5, 5);
+        EXPECT_EQ(test.focusedIsTheResult ? &focused : nullptr, dialog.Execute(&focused)) << test.what;
+    }
 }
 
 TEST_F(DialogTest, SetSkinReachesHiddenWidgetsToo)

@@ -770,4 +770,7 @@ void DialogEngine::EntryRemoved(int index)
         follow(player.mouse_obj);
         follow(player.obj);
     }
+    // What Close remembered is the entry, wherever it moves; one that went is
+    // no result.
+    follow(result);
 }

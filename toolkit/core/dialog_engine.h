@@ -107,8 +107,9 @@ protected:
     bool escapeCloses = true;
     int result = -1;
 
-    // Entry index left the array: running players of this dialog follow the
-    // entries that moved down, and forget the one that went.
+    // Entry index left the array: running players of this dialog and the
+    // result Close remembered follow the entries that moved down, and forget
+    // the one that went.
     void EntryRemoved(int index);
 
 private:

@@ -239,6 +239,18 @@ void CopyHotkeyText(const char* text, HotkeyCopy& copy)
     usetc(copy.text + copy.length, 0);
 }
 
+}  // namespace
+
+int HotkeyChar(const char* text)
+{
+    HotkeyCopy copy;
+    CopyHotkeyText(text ? text : "", copy);
+    if (copy.markPos < 0 || copy.markPos >= copy.length) return 0;
+    return ugetc(copy.text + copy.markPos);
+}
+
+namespace {
+
 // Text operations of a Font: anti-aliased output when smoothing is on.
 class FontTextOps {
 public:

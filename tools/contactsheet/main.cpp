@@ -7,6 +7,7 @@
 
 #include "cells.h"
 #include "mockup.h"
+#include "shapes.h"
 
 #include "fontlib/alfont.h"
 #include "toolkit/runtime/allegro_start.h"
@@ -81,6 +82,7 @@ int Render(const char* skinFile, const char* output)
     contactsheet::DrawGameScreen(sheet.get(), kMargin, y, *skin);
     contactsheet::DrawGameScreen(sheet.get(), secondScreen, y, *builtin);
     y += contactsheet::kScreenHeight + kGap;
+    y += contactsheet::DrawShapeControls(sheet.get(), kMargin, y, *skin, *builtin, labels) + kGap;
     y += DrawCursors(sheet.get(), kMargin, y, *skin, labels) + kGap;
     y += contactsheet::DrawElementTable(sheet.get(), kMargin, y, *skin, *builtin, labels);
 

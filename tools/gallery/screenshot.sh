@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Takes a picture of the real gallery for the README: starts it on an X
+# server of its own, opens the View menu and its submenu as a person would,
+# and saves the screen of the program's window.
+#   screenshot.sh GALLERY OUTPUT.png [SKIN]
+# Runs in the run directory (the skins are found from there).
+set -eu
+gallery=$1
+out=$2
+skin=${3:-skins/RODUdovu.ini}
+
+if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
+  export SCREENSHOT_ON_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+source "$(dirname "$0")/drive.sh"
+gallery_log=$(mktemp -d)/gallery
+start_gallery "$gallery" "$skin"
+trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
+# The View menu of the bar, then hover on its submenu until it opens.
+click 62 8
+xdotool mousemove --window "$gallery_wid" 90 44
+sleep 1
+mkdir -p "$(dirname "$out")"
+xwd -silent -id "$gallery_wid" | convert xwd:- "$out"
+echo "gallery screenshot: $out"
