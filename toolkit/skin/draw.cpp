@@ -484,3 +484,14 @@ void SetTextSmoothing(bool on)
 {
     textSmoothing = on;
 }
+
+ClipScope::ClipScope(BITMAP* bmp, int x1, int y1, int x2, int y2) : bmp_(bmp)
+{
+    get_clip_rect(bmp_, &x1_, &y1_, &x2_, &y2_);
+    set_clip_rect(bmp_, std::max(x1, x1_), std::max(y1, y1_), std::min(x2, x2_), std::min(y2, y2_));
+}
+
+ClipScope::~ClipScope()
+{
+    set_clip_rect(bmp_, x1_, y1_, x2_, y2_);
+}

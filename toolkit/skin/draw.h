@@ -57,3 +57,18 @@ extern int (*MouseX)();
 extern int (*MouseY)();
 extern int (*MouseZ)();
 extern int (*MouseButtons)();
+
+// Narrows a bitmap's clipping rectangle to its intersection with (x1, y1) -
+// (x2, y2), corners inclusive, for as long as it lives; then puts the old one
+// back. An empty intersection draws nothing.
+class ClipScope {
+public:
+    ClipScope(BITMAP* bmp, int x1, int y1, int x2, int y2);
+    ~ClipScope();
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    BITMAP* bmp_;
+    int x1_, y1_, x2_, y2_;
+};
