@@ -1,6 +1,7 @@
 #include "game/playfield.h"
 
 #include "game/level_file.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/datafile.h"
@@ -151,7 +152,7 @@ Playfield::~Playfield() = default;
 
 void Playfield::LoadColors(const char* path)
 {
-    set_config_file(path);
+    UseConfigFile(path);
     ReadColorKeys(kWallKeys, wallColor);
     ReadColorKeys(kFloorKeys, floorColor);
     ReadColorKeys(kSnakeKeys, snakeColor);
