@@ -80,8 +80,8 @@ void ToggleButton::DrawButton(BITMAP* bitmap)
     if (!canvas || !bitmap || GetW() <= 0 || GetH() <= 0) return;
     const ClipScope clip(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1);
     const int state = DrawState();
-    DrawTiledTransparent(bitmap, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), kFaceColumns, kFaceRows,
-                         GetThickX(), GetThickY());
+    DrawTiledTransparent(bitmap, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), kFaceColumns, kFaceRows, GetThickX(),
+                         GetThickY());
     const Font* font = GetFont(state);
     if (const char* caption = GetText()) {
         // The caption sinks one pixel right and down while pressed.
