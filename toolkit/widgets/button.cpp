@@ -22,11 +22,6 @@ bool IsFile(const char* path)
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-int FontHeight(const Font* font)
-{
-    return font ? font->TextHeight() : text_height(::font);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ ToggleButton
@@ -80,8 +75,8 @@ void ToggleButton::DrawButton(BITMAP* bitmap)
     if (!canvas || !bitmap || GetW() <= 0 || GetH() <= 0) return;
     const ClipScope clip(canvas, GetX(), GetY(), GetX2() - 1, GetY2() - 1);
     const int state = DrawState();
-    DrawTiledTransparent(bitmap, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), kFaceColumns, kFaceRows,
-                         GetThickX(), GetThickY());
+    DrawTiledTransparent(bitmap, canvas, 0, state, GetX(), GetY(), GetW(), GetH(), kFaceColumns, kFaceRows, GetThickX(),
+                         GetThickY());
     const Font* font = GetFont(state);
     if (const char* caption = GetText()) {
         // The caption sinks one pixel right and down while pressed.
