@@ -155,7 +155,7 @@ TEST_F(ButtonTest, ReleasedOffTheButtonNothingHappensAndTheEdgesCountAsOn)
         int releaseX, releaseY;
         bool activates;
     } cases[] = {
-        {&push, 300, 300, false},  {&push, 250, 124, true},  {&push, 251, 110, false},
+        {&push, 300, 300, false},   {&push, 250, 124, true},   {&push, 251, 110, false},
         {&toggle, 120, 260, false}, {&toggle, 250, 224, true}, {&toggle, 120, 225, false},
     };
     for (const auto& c : cases) {
