@@ -295,11 +295,10 @@ TEST_F(EditBoxTest, ADisabledBoxIsAReadOutAndABoxOfNoWidthDrawsNothing)
     EXPECT_STREQ("---", box.GetText());
     EXPECT_FALSE(box.HasFocus());
     box.DrawNow();
-    EXPECT_GT(CountPixels(run.Buffer(), kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH,
-                          skin.fontColor[TC_TEXT][TS_DISABLED]),
-              0);
-    EXPECT_EQ(0, CountPixels(run.Buffer(), kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH,
-                             skin.fontColor[TC_TEXT][TS_NORMAL]));
+    EXPECT_GT(
+        CountPixels(run.Buffer(), kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH, skin.fontColor[TC_TEXT][TS_DISABLED]), 0);
+    EXPECT_EQ(
+        0, CountPixels(run.Buffer(), kBoxX, kBoxY, kBoxX + kBoxW, kBoxY + kBoxH, skin.fontColor[TC_TEXT][TS_NORMAL]));
     EXPECT_EQ(40 * 40, CountPixels(run.Buffer(), 290, 290, 330, 330, makecol(255, 0, 255)));
 }
 
