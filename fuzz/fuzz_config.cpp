@@ -7,6 +7,7 @@
 #include "game/playfield.h"
 #include "game/startup.h"
 #include "support/fuzz_env.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/startup/settings.h"
 
 #include <allegro.h>
@@ -17,7 +18,7 @@ namespace {
 
 void Start(const std::string& path, Playfield& field)
 {
-    set_config_file(path.c_str());
+    UseConfigFile(path.c_str());
     ReadMainSection();
     ReadSoundSection();
     flush_config_file();

@@ -1,6 +1,7 @@
 #include "game/playfield.h"
 
 #include "game/level_file.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/datafile.h"
@@ -151,7 +152,7 @@ Playfield::~Playfield() = default;
 
 void Playfield::LoadColors(const char* path)
 {
-    set_config_file(path);
+    UseConfigFile(path);
     ReadColorKeys(kWallKeys, wallColor);
     ReadColorKeys(kFloorKeys, floorColor);
     ReadColorKeys(kSnakeKeys, snakeColor);
@@ -595,16 +596,20 @@ bool Playfield::CanStartAt(int cx, int cy) const
 
 // ------------------------------------------------------------- level files
 
-void Playfield::SaveLevel(const char* fileName)
+bool Playfield::SaveLevel(const char* fileName)
 {
-    SaveLevelFile(fileName, grid, startX, startY);
+    return SaveLevelFile(fileName, grid, startX, startY);
 }
 
-void Playfield::LoadLevel(const char* fileName)
+bool Playfield::LoadLevel(const char* fileName)
 {
-    if (LoadLevelFile(fileName, grid, startX, startY) && GetCanvas() != nullptr) {
+    if (!LoadLevelFile(fileName, grid, startX, startY)) {
+        return false;
+    }
+    if (GetCanvas() != nullptr) {
         DrawNow();
     }
+    return true;
 }
 
 // ------------------------------------------------------------------ drawing

@@ -1,6 +1,7 @@
 #include "game/startup.h"
 
 #include "toolkit/runtime/allegro_start.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/startup/toolkit.h"
@@ -92,7 +93,7 @@ int RunZembra(int argc, char** argv)
     StartAllegroOrExit();
 
     const char* configFile = argc > 1 ? argv[1] : kDefaultConfigFile;
-    set_config_file(configFile);
+    UseConfigFile(configFile);
     const MainSection main = ReadMainSection();
     StartSound(ReadSoundSection());
     flush_config_file();

@@ -552,6 +552,24 @@ void ExpectBuiltin(const Font& f)
     EXPECT_FALSE(f.IsOwned());
 }
 
+// The file loads as an Allegro font of that height, or (height 0) leaves
+// the slot on Allegro's built-in font.
+void ExpectAllegroFont(const std::string& file, int height)
+{
+    SCOPED_TRACE(file);
+    Font f(file.c_str());
+    if (height == 0) {
+        ExpectBuiltin(f);
+        return;
+    }
+    EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
+    EXPECT_TRUE(f.IsOwned());
+    EXPECT_NE(static_cast<void*>(font), f.GetHandle());
+    EXPECT_EQ(height, f.TextHeight());
+    EXPECT_EQ(-1, f.SetSize(20)) << "sizes mean nothing to Allegro fonts";
+    EXPECT_EQ(height, f.TextHeight());
+}
+
 TEST_F(FontFiles, ExtensionChoosesTheLoader)
 {
     const std::string bios8(2048, '\x18');
@@ -575,20 +593,7 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
         {Path("missing.pcx"), 0},
     };
     Write("bios8.fnt", bios8);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        Font f(c.file.c_str());
-        if (c.height == 0) {
-            ExpectBuiltin(f);
-            continue;
-        }
-        EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
-        EXPECT_TRUE(f.IsOwned());
-        EXPECT_NE(static_cast<void*>(font), f.GetHandle());
-        EXPECT_EQ(c.height, f.TextHeight());
-        EXPECT_EQ(-1, f.SetSize(20)) << "sizes mean nothing to Allegro fonts";
-        EXPECT_EQ(c.height, f.TextHeight());
-    }
+    for (const auto& c : cases) ExpectAllegroFont(c.file, c.height);
 }
 
 // Font files made to hurt, each beside a well-made one: scripts whose files
@@ -627,16 +632,7 @@ TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
         {Path("pipe.txt"), 0},
         {Path("pipe.pcx"), 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        Font f(c.file.c_str());
-        if (c.height == 0) {
-            ExpectBuiltin(f);
-            continue;
-        }
-        EXPECT_TRUE(f.IsOwned());
-        EXPECT_EQ(c.height, f.TextHeight());
-    }
+    for (const auto& c : cases) ExpectAllegroFont(c.file, c.height);
 }
 
 TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)

@@ -5,6 +5,7 @@
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/builtin.h"
 #include "toolkit/skin/draw.h"
+#include "toolkit/skin/picture_file.h"
 #include "toolkit/skin/skin_keys.h"
 
 #include <algorithm>
@@ -424,13 +425,18 @@ Error CheckSlotFile(const char* file, int index, int slots)
 
 }  // namespace
 
+// Taken literally: Allegro's file_exists would match '*' and '?' as
+// wildcards, in time exponential in their number (see files.h).
 bool FileExists(const char* path)
 {
     return path && RegularFileSize(path) >= 0;
 }
 
+// Allegro's picture readers allocate what the file's header claims: the
+// header is checked first.
 BitmapPtr LoadPictureFile(const char* file)
 {
+    if (!PictureFileIsSensible(file)) return nullptr;
     set_color_conversion(COLORCONV_TOTAL);
     return BitmapPtr(load_bitmap(file, nullptr));
 }

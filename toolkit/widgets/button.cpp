@@ -3,8 +3,7 @@
 #include "toolkit/core/dialog.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/font.h"
-
-#include <sys/stat.h>
+#include "toolkit/skin/skin.h"
 
 namespace {
 
@@ -15,12 +14,6 @@ constexpr int kFaceRows = TEXT_STATE_COUNT;
 constexpr int kCharMask = 0xFF;
 // Icon pictures stack the four state frames.
 constexpr int kPictureFrames = TEXT_STATE_COUNT;
-
-bool IsFile(const char* path)
-{
-    struct stat info;
-    return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
 
 }  // namespace
 
@@ -224,11 +217,10 @@ void IconButton::SetPicture(BITMAP* bitmap)
 
 void IconButton::LoadPicture(const char* fileName)
 {
-    if (!IsFile(fileName)) return;
+    if (!FileExists(fileName)) return;
     picture.Clear();
-    set_color_conversion(COLORCONV_TOTAL);
     SetBitmap(-1);
-    TakePicture(load_bitmap(fileName, nullptr), true);
+    TakePicture(LoadPictureFile(fileName).release(), true);
 }
 
 void IconButton::UseSkinBitmap(int index)

@@ -110,13 +110,16 @@ void Gallery::ShowExhibits()
     int y = kExhibitsY;
     for (const Exhibit& exhibit : Exhibits()) {
         if (static_cast<int>(exhibits.size()) >= kMaxExhibits) break;
-        if (y + exhibit.h > GetH() - kExhibitGap) {
+        exhibits.push_back(exhibit.make());
+        Widget* control = exhibits.back().get();
+        const int w = exhibit.w == KEEP ? control->GetW() : exhibit.w;
+        const int h = exhibit.h == KEEP ? control->GetH() : exhibit.h;
+        if (y + h > GetH() - kExhibitGap) {
             x += kExhibitColumn;
             y = kExhibitsY;
         }
-        exhibits.push_back(exhibit.make());
-        Add(exhibits.back().get(), x, y, exhibit.w, exhibit.h);
-        y += exhibit.h + kExhibitGap;
+        Add(control, x, y, w, h);
+        y += h + kExhibitGap;
     }
 }
 
