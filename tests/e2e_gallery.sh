@@ -17,12 +17,13 @@ fi
 source "$here/../tools/gallery/drive.sh"
 work=$(mktemp -d "$PWD/e2e_gallery.XXXXXX")
 gallery_log=$work/gallery
-start_gallery "$run_dir/gallery" --report
+# The built-in look: the places below are measured in its 8-pixel font.
+start_gallery "$run_dir/gallery" --report default
 trap 'kill $gallery_pid 2>/dev/null || true' EXIT
 
-# Built-in skin, 8-pixel font: the bar's items File, View and Help are 48
-# pixels wide each; a bar menu opens 6 pixels right of its item and 22 below
-# the screen's top, its items 18 pixels high.
+# The bar's items File, View and Help are 48 pixels wide each; a bar menu
+# opens 6 pixels right of its item and 22 below the screen's top, its items
+# 18 pixels high.
 click 110 8   # Help
 click 130 32  # About the gallery
 grep -qx "chosen 103" "$gallery_log.out" || fail "choosing Help > About reported: $(cat "$gallery_log.out")"

@@ -2,12 +2,12 @@
 # Takes a picture of the real gallery for the README: starts it on an X
 # server of its own, opens the View menu and its submenu as a person would,
 # and saves the screen of the program's window.
-#   screenshot.sh GALLERY OUTPUT.png [SKIN]
+#   screenshot.sh GALLERY OUTPUT.png [SKIN]   (the gallery's own default skin
+#                                              when none is given)
 # Runs in the run directory (the skins are found from there).
 set -eu
 gallery=$1
 out=$2
-skin=${3:-skins/RODUdovu.ini}
 
 if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
   export SCREENSHOT_ON_XVFB=1
@@ -16,7 +16,7 @@ fi
 
 source "$(dirname "$0")/drive.sh"
 gallery_log=$(mktemp -d)/gallery
-start_gallery "$gallery" "$skin"
+start_gallery "$gallery" ${3:+"$3"}
 trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
 # The View menu of the bar, then hover on its submenu until it opens.
 click 62 8
