@@ -31,8 +31,7 @@ public:
     {
         BITMAP* canvas = GetCanvas();
         if (!canvas) return;
-        for (int y = 0; y < GetH(); ++y)
-            hline(canvas, 0, y, GetW() - 1, makecol(40 + y % 64, 60, 90 + (y / 4) % 64));
+        for (int y = 0; y < GetH(); ++y) hline(canvas, 0, y, GetW() - 1, makecol(40 + y % 64, 60, 90 + (y / 4) % 64));
         ShowSelf(REVEAL_IMMEDIATE, 1);
     }
 };

@@ -71,7 +71,10 @@ public:
         std::function<bool()> when;
         std::function<void()> action;
     };
-    void Then(std::function<void()> action) { steps.push_back({[] { return true; }, std::move(action)}); }
+    void Then(std::function<void()> action)
+    {
+        steps.push_back({[] { return true; }, std::move(action)});
+    }
     void When(std::function<bool()> when, std::function<void()> action)
     {
         steps.push_back({std::move(when), std::move(action)});
@@ -152,7 +155,10 @@ protected:
     }
     void Release() { mouse.b = 0; }
     // Closes the window from the script.
-    void CloseLater() { win.script.Then([this] { win.Close(); }); }
+    void CloseLater()
+    {
+        win.script.Then([this] { win.Close(); });
+    }
     int OnScreen(int x1, int y1, int x2, int y2, int color) { return CountPixels(screen, x1, y1, x2, y2, color); }
 
     testenv::FakeInput input;
@@ -173,8 +179,8 @@ protected:
 TEST_F(WindowTest, ClientSizesGainTheFrameAndTheMinimumHolds)
 {
     EXPECT_EQ((std::vector<int>{kL, kR, kT, kB, kTitle}),
-              (std::vector<int>{win.GetBorderLeft(), win.GetBorderRight(), win.GetBorderTop(),
-                                win.GetBorderBottom(), win.GetTitleHeight()}));
+              (std::vector<int>{win.GetBorderLeft(), win.GetBorderRight(), win.GetBorderTop(), win.GetBorderBottom(),
+                                win.GetTitleHeight()}));
     const struct {
         int flags, w, h;
         int outerW, outerH;
@@ -263,11 +269,10 @@ TEST_F(WindowTest, HitTestFindsTheAreaUnderTheMouse)
     const struct {
         int x, y, area;
     } cases[] = {
-        {50, 50, AREA_CLIENT},     {50, 10, AREA_TITLE},        {207, 60, AREA_RIGHT},
-        {100, 125, AREA_BOTTOM},   {207, 125, AREA_BOTTOM_RIGHT}, {195, 123, AREA_BOTTOM_RIGHT},
-        {1, 60, AREA_LEFT},        {100, 1, AREA_TOP},          {1, 120, AREA_BOTTOM_LEFT},
-        {205, 2, AREA_TOP_RIGHT},  {2, 2, AREA_TOP_LEFT},       {10, 1, AREA_TOP_LEFT},
-        {-1, 60, AREA_OUTSIDE},    {209, 60, AREA_OUTSIDE},
+        {50, 50, AREA_CLIENT},         {50, 10, AREA_TITLE},          {207, 60, AREA_RIGHT}, {100, 125, AREA_BOTTOM},
+        {207, 125, AREA_BOTTOM_RIGHT}, {195, 123, AREA_BOTTOM_RIGHT}, {1, 60, AREA_LEFT},    {100, 1, AREA_TOP},
+        {1, 120, AREA_BOTTOM_LEFT},    {205, 2, AREA_TOP_RIGHT},      {2, 2, AREA_TOP_LEFT}, {10, 1, AREA_TOP_LEFT},
+        {-1, 60, AREA_OUTSIDE},        {209, 60, AREA_OUTSIDE},
     };
     for (const auto& c : cases) {
         mouse.x = 100 + c.x;
@@ -583,6 +588,32 @@ TEST_F(ChildWindowTest, RollingUpAndDownAndMaximising)
     LeaveWindow();
     PressInParent(110, 110);
     Settle();
+}
+
+TEST_F(ChildWindowTest, TheWidgetsStayOverTheClientBackgroundOfAnInactiveWindow)
+{
+    // A patch in the client area of a window that never gets the focus:
+    // drawn when the dialog starts, and again whenever the frame alone is
+    // redrawn (a new title, the skin taken up again) and paints the client
+    // background over it.
+    const int patchColor = makecol(0, 0, 200);
+    Backdrop patch{patchColor};
+    win.Add(&patch, 20, 40, 30, 10);
+    mouse.x = 630;
+    mouse.y = 470;
+    StartParent();
+    parentRun->Pass();
+    auto patchPixels = [&] {
+        return CountPixels(win.GetBuffer(), patch.GetX(), patch.GetY(), patch.GetX2(), patch.GetY2(), patchColor);
+    };
+    ASSERT_FALSE(win.HasFocus());
+    EXPECT_EQ(30 * 10, patchPixels());
+    win.SetTitle("Another title");
+    parentRun->Pass();
+    EXPECT_EQ(30 * 10, patchPixels());
+    win.SetSkin(nullptr);
+    parentRun->Pass();
+    EXPECT_EQ(30 * 10, patchPixels());
 }
 
 TEST_F(ChildWindowTest, TheRollButtonAndAutomaticRolling)

@@ -284,9 +284,9 @@ int Window::HitTest()
 void Window::SetAreaCursor(int area)
 {
     static constexpr int kCursors[] = {
-        CURSOR_NORMAL,          CURSOR_NORMAL,          CURSOR_SIZE_HORIZONTAL, CURSOR_SIZE_HORIZONTAL,
-        CURSOR_SIZE_VERTICAL,   CURSOR_SIZE_VERTICAL,   CURSOR_SIZE_DIAGONAL1,  CURSOR_SIZE_DIAGONAL2,
-        CURSOR_SIZE_DIAGONAL2,  CURSOR_SIZE_DIAGONAL1,  CURSOR_NORMAL,
+        CURSOR_NORMAL,         CURSOR_NORMAL,         CURSOR_SIZE_HORIZONTAL, CURSOR_SIZE_HORIZONTAL,
+        CURSOR_SIZE_VERTICAL,  CURSOR_SIZE_VERTICAL,  CURSOR_SIZE_DIAGONAL1,  CURSOR_SIZE_DIAGONAL2,
+        CURSOR_SIZE_DIAGONAL2, CURSOR_SIZE_DIAGONAL1, CURSOR_NORMAL,
     };
     if (area < AREA_OUTSIDE || area > AREA_TITLE || !GetSkin()) return;
     GetSkin()->SelectCursor(kCursors[area]);
@@ -339,9 +339,7 @@ void Window::Drag(int area)
 {
     const bool moving = area == AREA_TITLE;
     const bool live = moving ? fullDrag : fullResize;
-    auto step = [this, moving, area](int* px, int* py) {
-        return moving ? DragMove(px, py) : DragResize(px, py, area);
-    };
+    auto step = [this, moving, area](int* px, int* py) { return moving ? DragMove(px, py) : DragResize(px, py, area); };
     auto done = [this, moving](const Rect& r) {
         if (moving)
             MoveDone(r.x, r.y, r.w, r.h);
