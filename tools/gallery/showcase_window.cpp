@@ -41,8 +41,7 @@ constexpr int kOkY = kAboutHeight - kOkHeight - 8;
 
 ShowcaseWindow::ShowcaseWindow(const char* name, const char* title, int widgets, Reporter reporter)
     : Window(title, widgets), reporter(reporter), name(name)
-{
-}
+{}
 
 ShowcaseWindow::Shape ShowcaseWindow::Now() const
 {
@@ -76,8 +75,7 @@ void ShowcaseWindow::ReportChange(const Shape& before, const Shape& after) const
 
 // ------------------------------------------------------ every control
 
-ControlsWindow::ControlsWindow(Reporter reporter)
-    : ShowcaseWindow("controls", "Every control", kMaxExhibits, reporter)
+ControlsWindow::ControlsWindow(Reporter reporter) : ShowcaseWindow("controls", "Every control", kMaxExhibits, reporter)
 {
     LayOutExhibits();
 }
@@ -113,8 +111,9 @@ void ControlsWindow::LayOutExhibits()
 int ControlsWindow::HandleEvent(Widget* from, int msg, int arg)
 {
     if (msg == MSG_ACTIVATE) {
-        const auto found = std::find_if(controls.begin(), controls.end(),
-                                        [from](const std::unique_ptr<Widget>& control) { return control.get() == from; });
+        const auto found =
+            std::find_if(controls.begin(), controls.end(),
+                         [from](const std::unique_ptr<Widget>& control) { return control.get() == from; });
         if (found != controls.end()) {
             reporter.Line("activated %s", names[found - controls.begin()]);
             return D_O_K;
