@@ -590,6 +590,32 @@ TEST_F(ChildWindowTest, RollingUpAndDownAndMaximising)
     Settle();
 }
 
+TEST_F(ChildWindowTest, TheWidgetsStayOverTheClientBackgroundOfAnInactiveWindow)
+{
+    // A patch in the client area of a window that never gets the focus:
+    // drawn when the dialog starts, and again whenever the frame alone is
+    // redrawn (a new title, the skin taken up again) and paints the client
+    // background over it.
+    const int patchColor = makecol(0, 0, 200);
+    Backdrop patch{patchColor};
+    win.Add(&patch, 20, 40, 30, 10);
+    mouse.x = 630;
+    mouse.y = 470;
+    StartParent();
+    parentRun->Pass();
+    auto patchPixels = [&] {
+        return CountPixels(win.GetBuffer(), patch.GetX(), patch.GetY(), patch.GetX2(), patch.GetY2(), patchColor);
+    };
+    ASSERT_FALSE(win.HasFocus());
+    EXPECT_EQ(30 * 10, patchPixels());
+    win.SetTitle("Another title");
+    parentRun->Pass();
+    EXPECT_EQ(30 * 10, patchPixels());
+    win.SetSkin(nullptr);
+    parentRun->Pass();
+    EXPECT_EQ(30 * 10, patchPixels());
+}
+
 TEST_F(ChildWindowTest, TheRollButtonAndAutomaticRolling)
 {
     win.SetFlag(W_AUTOROLL);
