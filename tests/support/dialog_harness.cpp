@@ -29,7 +29,8 @@ int FakeB()
     return mouse.b;
 }
 
-constexpr int kMaxKeyPasses = 8;
+// Enough passes for the double-click wait to time out on the clock's ticks.
+constexpr int kMaxKeyPasses = 32;
 
 }  // namespace
 
@@ -74,6 +75,14 @@ void Key(int scan, int ascii)
     simulate_keypress((scan << 8) | ascii);
 }
 
+void IdleProbe::MsgIdle()
+{
+    if (onIdle) onIdle(++idles);
+    if (idles < kMaxIdles || !mouse.b) return;
+    ADD_FAILURE() << "the mouse button was never let go";
+    mouse.b = 0;
+}
+
 int CountPixels(BITMAP* bmp, int x1, int y1, int x2, int y2, int color)
 {
     int n = 0;
@@ -100,10 +109,16 @@ bool DialogRun::Pass()
     return dialog_.UpdateDialog(player_);
 }
 
-void DialogRun::PassUntilKeysAreRead()
+bool DialogRun::PassUntilKeysAreRead()
 {
-    for (int i = 0; i < kMaxKeyPasses && keypressed(); ++i) Pass();
+    bool open = true;
+    for (int i = 0; i < kMaxKeyPasses && keypressed(); ++i) {
+        // While the loop waits for a second click it reads no keys.
+        DialogEngine::GuiClock();
+        open = Pass() && open;
+    }
     EXPECT_FALSE(keypressed()) << "a key was left in the buffer";
+    return open;
 }
 
 int DialogRun::Stop()

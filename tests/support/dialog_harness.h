@@ -71,8 +71,9 @@ public:
 
     // One pass of the loop; false when the dialog closes.
     bool Pass();
-    // Passes until the keyboard buffer is empty (at most a few).
-    void PassUntilKeysAreRead();
+    // Passes, each after a GUI clock tick, until the keyboard buffer is
+    // empty; false when a pass closed the dialog.
+    bool PassUntilKeysAreRead();
     int Stop();
     PlayerState* Player() const { return player_; }
     BITMAP* Buffer() const { return dialog_.GetBuffer(); }
@@ -84,15 +85,13 @@ private:
 
 // An invisible widget that runs a function on every idle message: a test's
 // hands and eyes while a control runs a loop of its own (a held button).
+// A test that forgets to let go of the mouse fails instead of hanging.
 class IdleProbe : public Widget {
 public:
+    static constexpr int kMaxIdles = 10000;
     std::function<void(int idles)> onIdle;
     int idles = 0;
-    void MsgIdle() override
-    {
-        ++idles;
-        if (onIdle) onIdle(idles);
-    }
+    void MsgIdle() override;
 };
 
 }  // namespace testenv

@@ -429,7 +429,7 @@ Error CheckSlotFile(const char* file, int index, int slots)
 // wildcards, in time exponential in their number (see files.h).
 bool FileExists(const char* path)
 {
-    return RegularFileSize(path) >= 0;
+    return path && RegularFileSize(path) >= 0;
 }
 
 // Allegro's picture readers allocate what the file's header claims: the
