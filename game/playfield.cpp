@@ -596,16 +596,20 @@ bool Playfield::CanStartAt(int cx, int cy) const
 
 // ------------------------------------------------------------- level files
 
-void Playfield::SaveLevel(const char* fileName)
+bool Playfield::SaveLevel(const char* fileName)
 {
-    SaveLevelFile(fileName, grid, startX, startY);
+    return SaveLevelFile(fileName, grid, startX, startY);
 }
 
-void Playfield::LoadLevel(const char* fileName)
+bool Playfield::LoadLevel(const char* fileName)
 {
-    if (LoadLevelFile(fileName, grid, startX, startY) && GetCanvas() != nullptr) {
+    if (!LoadLevelFile(fileName, grid, startX, startY)) {
+        return false;
+    }
+    if (GetCanvas() != nullptr) {
         DrawNow();
     }
+    return true;
 }
 
 // ------------------------------------------------------------------ drawing

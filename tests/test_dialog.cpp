@@ -721,4 +721,18 @@ TEST(DialogArray, AnEmbeddedDialogLendsItsWidgetsAndTakesThemBack)
     EXPECT_EQ(20, inner.GetY());
 }
 
+TEST(DialogClock, AnIdlePassNapsUntilJustAfterTheNextTickAndNeverLongerThanFiveMilliseconds)
+{
+    struct Case {
+        long long now, due, nap;
+    };
+    // Microseconds: a tick due soon, one due later than the longest nap, a
+    // tick just due and one that is late (short naps until it is counted),
+    // and nothing due at all.
+    const Case cases[] = {
+        {1000, 3000, 2100}, {1000, 20000, 5000}, {1000, 1000, 100}, {5000, 1000, 250}, {0, TimerSlots::kNever, 5000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.nap, DialogEngine::IdleNap(c.now, c.due)) << c.now << " " << c.due;
+}
+
 }  // namespace

@@ -20,8 +20,10 @@
 
 namespace {
 
+using testenv::DialogRun;
 using testenv::EventLog;
 using testenv::FakeInput;
+using testenv::IdleProbe;
 using testenv::mouse;
 using testenv::RecordingDialog;
 using testenv::SkinInPlace;
@@ -36,47 +38,12 @@ constexpr int kStart = 100;
 constexpr int kAcross = 50;
 constexpr int kLength = 110;
 
-// A dialog whose idle work moves the fake mouse along a path, one point per
-// call, and lets the button go at the last point: a drag as the slider's own
-// loop sees it. It notes whether the watched widget looks dragged meanwhile.
-// (The loop's own idle tail comes after the path.)
-class DragDialog : public RecordingDialog {
-public:
-    using RecordingDialog::RecordingDialog;
-    struct Point {
-        int x, y;
-    };
-    void Idle() override
-    {
-        if (next < path.size()) {
-            if (watched) selectedDuringIdle.push_back(watched->IsSelected());
-            mouse.x = path[next].x;
-            mouse.y = path[next].y;
-            if (++next == path.size()) mouse.b = 0;
-        }
-        RecordingDialog::Idle();
-    }
-    std::vector<Point> path;
-    size_t next = 0;
-    const Widget* watched = nullptr;
-    std::vector<bool> selectedDuringIdle;
-};
-
-// A running dialog (it has a back buffer) over a skin: the built-in look or
-// the default skin.
+// A running dialog (it has a back buffer) over a skin, the built-in look or
+// the default skin, that writes down what its widgets report.
 class RunningDialog {
 public:
-    explicit RunningDialog(Skin* skin) : inPlace(skin), dialog(8, log)
-    {
-        player = dialog.InitDialog(-1);
-        remove_int(DialogEngine::GuiClock);
-        DialogEngine::pendingTicks = 0;
-    }
-    ~RunningDialog()
-    {
-        if (player) dialog.ShutdownDialog(player);
-    }
-    BITMAP* Buffer() const { return dialog.GetBuffer(); }
+    explicit RunningDialog(Skin* skin) : inPlace(skin), dialog(8, log), run(dialog) {}
+    BITMAP* Buffer() const { return run.Buffer(); }
     // The values of the MSG_SCROLL events the dialog got, in order.
     std::vector<int> Scrolls() const
     {
@@ -87,8 +54,8 @@ public:
 
     SkinInPlace inPlace;
     EventLog log;
-    DragDialog dialog;
-    PlayerState* player = nullptr;
+    RecordingDialog dialog;
+    DialogRun run;
 };
 
 // Adds a slider along its axis at kStart, kLength long.
@@ -209,14 +176,20 @@ TEST_F(SliderInput, ADragThatLeavesTheSliderAndComesBack)
     RunningDialog run(&skin);
     Slider slider(0, 100, 50, H);
     Place(run, slider);
+    IdleProbe hands;
+    run.dialog.Add(&hands, 0, 0, 0, 0);
     // Over the track, then the button goes down: the engine's next pass
     // gives the slider the focus and the press, and the slider follows the
-    // mouse, through the dialog's idle work, until the button is up.
+    // mouse, through the dialog's idle work, until the button is up. The
+    // probe moves the mouse one point further at each idle message and lets
+    // the button go at the last.
     mouse.x = 150;
     mouse.y = kAcross + 5;
-    run.dialog.UpdateDialog(run.player);
-    run.dialog.watched = &slider;
-    run.dialog.path = {
+    run.run.Pass();
+    struct Point {
+        int x, y;
+    };
+    const std::vector<Point> path = {
         {150, 60},   // 45
         {180, 60},   // 75
         {180, 300},  // far below the track: only the position along it counts
@@ -225,16 +198,27 @@ TEST_F(SliderInput, ADragThatLeavesTheSliderAndComesBack)
         {180, 60},   // back at 75: no change, no message
         {130, 60},   // 25, and the button goes up
     };
+    size_t next = 0;
+    std::vector<bool> selectedMeanwhile;
+    hands.onIdle = [&](int) {
+        if (next == path.size()) return;
+        selectedMeanwhile.push_back(slider.IsSelected());
+        mouse.x = path[next].x;
+        mouse.y = path[next].y;
+        if (++next == path.size()) mouse.b = 0;
+    };
     mouse.b = 1;
-    run.dialog.UpdateDialog(run.player);
+    run.run.Pass();
 
-    EXPECT_EQ(run.dialog.path.size(), run.dialog.next) << "one idle call per pass of the drag";
+    EXPECT_EQ(path.size(), next);
     EXPECT_EQ(25, slider.GetValue());
     EXPECT_EQ((std::vector<int>{45, 75, 25}), run.Scrolls());
     EXPECT_TRUE(slider.HasFocus());
     EXPECT_FALSE(slider.IsSelected());
-    EXPECT_EQ(std::vector<bool>(run.dialog.path.size(), true), run.dialog.selectedDuringIdle)
+    EXPECT_EQ(std::vector<bool>(path.size(), true), selectedMeanwhile)
         << "the slider looks dragged while the button is held";
+    run.dialog.Remove(&hands);
+    run.dialog.Remove(&slider);
 }
 
 // ---- Drawing, in the built-in look and in the default skin ------------------

@@ -425,6 +425,8 @@ Error CheckSlotFile(const char* file, int index, int slots)
 
 }  // namespace
 
+// Taken literally: Allegro's file_exists would match '*' and '?' as
+// wildcards, in time exponential in their number (see files.h).
 bool FileExists(const char* path)
 {
     return path && RegularFileSize(path) >= 0;

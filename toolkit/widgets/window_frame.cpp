@@ -121,12 +121,26 @@ void WindowFrame::MsgDraw()
     GetFrameSizes(&l, &r, &t, &b, &g);
     const int clientW = GetW() - l - r;
     const int clientH = GetH() - t - g - b;
-    if (clientW > 0 && clientH > 0)
+    if (clientW > 0 && clientH > 0) {
         DrawTiled(skin->GetBitmap(clientBitmap), canvas, 0, 0, GetX() + l, GetY() + t + g, clientW, clientH, 1, 1,
                   clientThickX, clientThickY);
+        RedrawWindowWidgets();
+    }
     DrawFrame();
     // A frame redrawn on its own (a new title) reaches the screen too.
     ShowSelf(REVEAL_IMMEDIATE, 1);
+}
+
+void WindowFrame::RedrawWindowWidgets()
+{
+    // The widgets lie on the client background just painted over them: each
+    // draws again after the frame, within a full redraw or, when the frame
+    // was redrawn on its own (a new title, a new skin), with its next message.
+    Dialog* window = GetParent();
+    if (!window) return;
+    DIALOG* entries = window->GetEntries();
+    for (int i = 0; i < window->GetCount(); ++i)
+        if (entries[i].dp != this) entries[i].flags |= D_DIRTY;
 }
 
 void WindowFrame::DrawFrame()

@@ -55,6 +55,8 @@ protected:
 private:
     // The window that holds the frame and the dialog underneath it.
     Dialog* Underneath() const;
+    // Has the other widgets of the window drawn again over the client area.
+    void RedrawWindowWidgets();
     // One message for the dialog underneath, unless the window asked to skip it.
     void Relay(int msg, int arg);
     // The pieces of the border, each composed in a bitmap of its own.

@@ -3,7 +3,9 @@
 #   start_gallery BINARY ARGS... : starts it (standard output and error to
 #                                  $gallery_log.out and .err), sets
 #                                  gallery_pid and gallery_wid
-#   click X Y, drag X1 Y1 X2 Y2, keys KEY...: in window coordinates
+#   click X Y [BUTTON], drag X1 Y1 X2 Y2, keys KEY...: in window
+#                                  coordinates; BUTTON 1 (left, the
+#                                  default) or 3 (right)
 #   wait_gone SECONDS            : true when the program has ended by then
 
 start_gallery() {
@@ -17,11 +19,12 @@ start_gallery() {
 # Presses and releases are apart in time: a loop that polls the buttons
 # would miss a click whose press and release arrive together.
 click() {
+  local button=${3:-1}
   xdotool mousemove --window "$gallery_wid" "$1" "$2"
   sleep 0.2
-  xdotool mousedown 1
+  xdotool mousedown "$button"
   sleep 0.15
-  xdotool mouseup 1
+  xdotool mouseup "$button"
   sleep 0.3
 }
 

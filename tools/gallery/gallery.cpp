@@ -3,16 +3,11 @@
 #include "toolkit/core/screen_layer.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/skin/draw.h"
-#include "tools/gallery/exhibits.h"
-
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
-// Room for the bar, the desk, the pop-up and the exhibits.
-constexpr int kFixedWidgets = 3;
-constexpr int kMaxExhibits = 40;
+// Room for the desk, the two windows, the bar and the pop-up.
+constexpr int kGalleryWidgets = 5;
 
 // Ids of the menu items: clear of the toolkit's message numbers, which a
 // menu also forwards (its focus and mouse messages).
@@ -24,8 +19,14 @@ enum MenuId {
     ID_ABOUT,
     ID_NOTHING,
     ID_REDRAW,
+    ID_FULL_DRAG,
+    ID_FULL_RESIZE,
+    ID_SHOW_WINDOWS,
     ID_ANIMATION_FIRST = 120,  // one per entry of kAnimations
 };
+
+// The View menu's items that carry a check mark.
+enum ViewItem { VIEW_SMOOTH_TEXT, VIEW_ANIMATION, VIEW_FULL_DRAG, VIEW_FULL_RESIZE };
 
 // The reveal animations the View menu offers for menus, as the skin's
 // menu animation type, each over kAnimationTicks GUI clock ticks.
@@ -40,11 +41,13 @@ constexpr Animation kAnimations[] = {
 constexpr int kAnimationCount = sizeof kAnimations / sizeof kAnimations[0];
 constexpr int kAnimationTicks = 8;
 
-// Where the exhibits start, their gaps, and the bottom they wrap at.
-constexpr int kExhibitsX = 16;
-constexpr int kExhibitsY = 40;
-constexpr int kExhibitGap = 8;
-constexpr int kExhibitColumn = 200;
+// Where the windows start (below the menu bar), the gap between them, and
+// the client size of the resizable one.
+constexpr int kWindowsX = 8;
+constexpr int kWindowsY = 32;
+constexpr int kWindowGap = 8;
+constexpr int kResizableWidth = 196;
+constexpr int kResizableHeight = 120;
 
 // The desk behind everything: the skin's back colour. A right click on it
 // reaches the gallery, which opens the desk's pop-up menu there.
@@ -61,12 +64,12 @@ public:
 
 }  // namespace
 
-Gallery::Gallery(bool reportActions)
-    : Dialog(kFixedWidgets + kMaxExhibits), report(reportActions), desk(std::make_unique<Desk>())
+Gallery::Gallery(bool report)
+    : Dialog(kGalleryWidgets), reporter(report), desk(std::make_unique<Desk>()), controls(reporter), resizable(reporter)
 {
     BuildMenus();
     Add(desk.get(), 0, 0, GetW(), GetH());
-    ShowExhibits();
+    ShowWindows();
     Add(&menuBar, 0, 0, GetW(), 0);
     Add(&popup, 0, 0, 0, 0);
     popup.Hide();
@@ -83,9 +86,14 @@ void Gallery::BuildMenus()
     for (int i = 0; i < kAnimationCount; ++i) animationMenu.AddItem(kAnimations[i].text, ID_ANIMATION_FIRST + i);
     animationMenu.CheckItem(0);
     viewMenu.AddItem("&Smooth text", ID_SMOOTH_TEXT);
-    if (textSmoothing) viewMenu.CheckItem(0);
+    if (textSmoothing) viewMenu.CheckItem(VIEW_SMOOTH_TEXT);
     viewMenu.AddSubmenu("Menu &animation", &animationMenu);
+    viewMenu.AddItem("&Drag windows whole", ID_FULL_DRAG);
+    if (fullDrag) viewMenu.CheckItem(VIEW_FULL_DRAG);
+    viewMenu.AddItem("Res&ize windows whole", ID_FULL_RESIZE);
+    if (fullResize) viewMenu.CheckItem(VIEW_FULL_RESIZE);
     viewMenu.AddItem("", 0);
+    viewMenu.AddItem("Show the &windows", ID_SHOW_WINDOWS);
     viewMenu.AddItem("&Redraw", ID_REDRAW);
 
     helpMenu.AddItem("&About the gallery", ID_ABOUT);
@@ -104,26 +112,31 @@ void Gallery::BuildMenus()
     popup.SetItems(&deskMenu);
 }
 
-void Gallery::ShowExhibits()
+void Gallery::ShowWindows()
 {
-    int x = kExhibitsX;
-    int y = kExhibitsY;
-    for (const Exhibit& exhibit : Exhibits()) {
-        if (static_cast<int>(exhibits.size()) >= kMaxExhibits) break;
-        if (y + exhibit.h > GetH() - kExhibitGap) {
-            x += kExhibitColumn;
-            y = kExhibitsY;
-        }
-        exhibits.push_back(exhibit.make());
-        Add(exhibits.back().get(), x, y, exhibit.w, exhibit.h);
-        y += exhibit.h + kExhibitGap;
+    // A window already on the screen stays where it is.
+    if (IndexOf(&controls) < 0) {
+        AddWindow(&controls, kWindowsX, kWindowsY, controls.GetClientWidth(), controls.GetClientHeight());
     }
+    if (IndexOf(&resizable) < 0) {
+        AddWindow(&resizable, controls.GetX2() + kWindowGap, kWindowsY, kResizableWidth, kResizableHeight);
+    }
+}
+
+void Gallery::CloseWindow(ShowcaseWindow* window)
+{
+    reporter.Line("closed %s", window->GetName());
+    Remove(window);
 }
 
 int Gallery::HandleEvent(Widget* from, int msg, int arg)
 {
     if ((from == &menuBar || from == &popup) && msg >= ID_FIRST) {
         Chosen(msg);
+        return D_O_K;
+    }
+    if (msg == MSG_CLOSE && (from == &controls || from == &resizable)) {
+        CloseWindow(static_cast<ShowcaseWindow*>(from));
         return D_O_K;
     }
     if (from == desk.get() && msg == MSG_RPRESS) {
@@ -135,10 +148,7 @@ int Gallery::HandleEvent(Widget* from, int msg, int arg)
 
 void Gallery::Chosen(int id)
 {
-    if (report) {
-        std::printf("chosen %d\n", id);
-        std::fflush(stdout);
-    }
+    reporter.Line("chosen %d", id);
     switch (id) {
     case ID_RELOAD_SKIN:
         GetSkin()->Reload();
@@ -147,17 +157,36 @@ void Gallery::Chosen(int id)
     case ID_QUIT: Close(); break;
     case ID_SMOOTH_TEXT:
         SetTextSmoothing(!textSmoothing);
-        if (textSmoothing)
-            viewMenu.CheckItem(0);
-        else
-            viewMenu.UncheckItem(0);
+        ShowCheck(VIEW_SMOOTH_TEXT, textSmoothing);
         RedrawAll();
         break;
+    case ID_FULL_DRAG:
+        fullDrag = !fullDrag;
+        ShowCheck(VIEW_FULL_DRAG, fullDrag);
+        break;
+    case ID_FULL_RESIZE:
+        fullResize = !fullResize;
+        ShowCheck(VIEW_FULL_RESIZE, fullResize);
+        break;
+    case ID_SHOW_WINDOWS: ShowWindows(); break;
+    case ID_ABOUT: {
+        AboutWindow about;
+        reporter.Line("about ended %s", about.Run(this) ? "by OK" : "without OK");
+        break;
+    }
     case ID_REDRAW: RedrawAll(); break;
     default:
         if (id >= ID_ANIMATION_FIRST && id < ID_ANIMATION_FIRST + kAnimationCount) SetMenuAnimation(id);
         break;
     }
+}
+
+void Gallery::ShowCheck(int item, bool on)
+{
+    if (on)
+        viewMenu.CheckItem(item);
+    else
+        viewMenu.UncheckItem(item);
 }
 
 void Gallery::SetMenuAnimation(int id)

@@ -4,8 +4,9 @@
 //
 //   gallery [--report] [SKIN]
 //
-// SKIN is a skin description file ("skins/RODUdovu.ini" from the run
-// directory) or "default", the built-in skin, which is also the default.
+// SKIN is a skin description file, by default the game's own skin
+// "skins/RODUdovu.ini" (found from the run directory), or "default" for the
+// built-in look.
 // With --report the program writes what a person does to standard output,
 // one line each, for scripts that drive it.
 
@@ -24,7 +25,7 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kColorDepth = 16;
-constexpr const char* kDefaultSkin = "default";
+constexpr const char* kDefaultSkin = "skins/RODUdovu.ini";
 constexpr const char* kTitle = "Tessary gallery";
 
 }  // namespace
