@@ -2,10 +2,11 @@
 BUILD    ?= build
 SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
+TIDYDIR  ?= build-tidy
 JOBS     ?= $(shell nproc)
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: all setup build run test test-sanitize bench clean format format-check
+.PHONY: all setup build run test test-sanitize bench clean format format-check tidy
 
 all: build
 
@@ -43,7 +44,7 @@ bench: setup $(BENCHDIR)/CMakeCache.txt
 	@echo "Benchmarks are in $(BENCHDIR)/bench; run them under Xvfb, e.g. $(XVFB) $(BENCHDIR)/bench/bm_text"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(TIDYDIR)
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).
@@ -54,3 +55,10 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
+# Static checks (.clang-tidy) over our sources; fails on any finding (CI runs
+# it). The compile database comes from configuring, not building, a tree with
+# the benchmarks, so that every source of ours is in it.
+tidy: setup
+	cmake -S . -B $(TIDYDIR) -DZEMBRA_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	scripts/tidy.sh $(TIDYDIR) $(JOBS)
