@@ -3,10 +3,13 @@ BUILD    ?= build
 SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
 TIDYDIR  ?= build-tidy
+FUZZDIR  ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_ONLY ?=
 JOBS     ?= $(shell nproc)
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: all setup build run test test-sanitize bench clean format format-check tidy
+.PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check tidy
 
 all: build
 
@@ -43,8 +46,20 @@ bench: setup $(BENCHDIR)/CMakeCache.txt
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	@echo "Benchmarks are in $(BENCHDIR)/bench; run them under Xvfb, e.g. $(XVFB) $(BENCHDIR)/bench/bm_text"
 
+# The fuzz harnesses (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer), each run for FUZZ_TIME seconds:
+# `make fuzz FUZZ_TIME=600 FUZZ_ONLY="font skin"`.
+$(FUZZDIR)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEMBRA_FUZZ=ON
+
+fuzz-build: setup $(FUZZDIR)/CMakeCache.txt
+	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz
+
+fuzz: fuzz-build
+	fuzz/run.sh $(FUZZDIR) $(FUZZ_TIME) $(FUZZ_ONLY)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(TIDYDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR)
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).

@@ -3,6 +3,7 @@
 #include "fontlib/face.h"
 
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,19 @@ constexpr int kMaxPixelSize = 1024;
 constexpr FT_ULong kSymbolCharBase = 0xF000;
 constexpr int kFullCoverage = 255;
 constexpr int kBitsPerByte = 8;
+
+// What one glyph may cost. A face of a few hundred bytes can hold glyphs of
+// any size and any number of points: rendered, one of them could take
+// seconds and gigabytes. A glyph reaching further than three ems (and a
+// margin) from its origin, of more pixels than this, or of more outline
+// points than this is no glyph a text is written with: it is drawn as the
+// face's missing-glyph box, or as nothing. The images one size keeps are
+// bounded too; past that, further glyphs are drawn as nothing.
+constexpr long kMaxGlyphEms = 3;
+constexpr long kGlyphMarginPixels = 64;
+constexpr long kMaxGlyphPixels = 1L << 20;
+constexpr int kMaxOutlinePoints = 1 << 14;
+constexpr std::size_t kMaxImageBytesPerSize = 64u << 20;
 
 std::shared_ptr<Library> theLibrary;  // while the library is up
 
@@ -219,11 +233,36 @@ void CopyCoverage(FT_Library library, const FT_Bitmap& bitmap, GlyphImage& image
     }
 }
 
+// The pixels a glyph of the face's current size would cover, before it is
+// rasterised: its outline's control box, or its strike's bitmap.
+bool GlyphIsBounded(FT_Face face)
+{
+    FT_GlyphSlot slot = face->glyph;
+    const long reach = kMaxGlyphEms * face->size->metrics.y_ppem + kGlyphMarginPixels;
+    long width = 0, rows = 0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (slot->outline.n_points > kMaxOutlinePoints) return false;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const auto far = [reach](FT_Pos v) { return (v < 0 ? -v : v) >> 6 >= reach; };
+        if (far(box.xMin) || far(box.xMax) || far(box.yMin) || far(box.yMax)) return false;
+        width = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+        rows = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+    } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        width = slot->bitmap.width;
+        rows = slot->bitmap.rows;
+    } else {
+        return false;
+    }
+    return width <= reach && rows <= reach && width * rows <= kMaxGlyphPixels;
+}
+
 // Loads a glyph into the face's slot, hinted for the given target, and
 // rasterises an outline in the matching mode. Strikes stay as they are.
+// A glyph beyond the bounds above is refused before it is rasterised.
 bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage& image)
 {
-    if (FT_Load_Glyph(face, index, target) != 0) return false;
+    if (FT_Load_Glyph(face, index, target) != 0 || !GlyphIsBounded(face)) return false;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return false;
     image.left = slot->bitmap_left;
@@ -261,11 +300,24 @@ GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph
 
 }  // namespace
 
+namespace {
+
+// Keeps an image in the size's cache while the cache has room; past that
+// the image is dropped and the glyph draws nothing.
+void Keep(GlyphSet& set, GlyphImage& image)
+{
+    set.imageBytes += image.coverage.size();
+    if (set.imageBytes > kMaxImageBytesPerSize) image = GlyphImage{};
+}
+
+}  // namespace
+
 const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
 {
     GlyphSet& set = *f->current;
     if (!set.rendered[c]) {
         set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c]);
+        Keep(set, set.glyphs[c].image);
         set.rendered[c] = true;
     }
     return set.glyphs[c];
@@ -279,6 +331,7 @@ const GlyphImage& PlainImageOf(ALFONT_FONT* f, unsigned char c)
     if (!set.plain) set.plain = std::make_unique<PlainImages>();
     if (!set.plain->rendered[c]) {
         set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
+        Keep(set, set.plain->images[c]);
         set.plain->rendered[c] = true;
     }
     return set.plain->images[c];

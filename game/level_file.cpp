@@ -1,5 +1,6 @@
 #include "game/level_file.h"
 
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/datafile.h"
 
@@ -55,6 +56,10 @@ bool SaveLevelFile(const char* path, const CellGrid& grid, int startX, int start
 
 bool LoadLevelFile(const char* path, CellGrid& grid, int& startX, int& startY)
 {
+    // Only a regular file is opened: opening a pipe would wait for a writer.
+    if (RegularFileSize(path) < 0) {
+        return false;
+    }
     const FilePtr file(std::fopen(path, "rb"));
     if (!file) {
         return false;

@@ -22,5 +22,5 @@ bool SaveLevelFile(const char* path, const CellGrid& grid, int startX, int start
 // Reads a level record from a file: byte 1 is a wall, anything else floor;
 // cells missing at the end of a short file are floor. The start bytes are
 // unsigned, -1 when missing. False (nothing changed) when the file cannot be
-// opened.
+// opened or is no regular file (a pipe, a device, a folder).
 bool LoadLevelFile(const char* path, CellGrid& grid, int& startX, int& startY);

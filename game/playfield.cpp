@@ -1,6 +1,7 @@
 #include "game/playfield.h"
 
 #include "game/level_file.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/datafile.h"
@@ -119,6 +120,12 @@ constexpr struct {
     {"SAMPLE_LIFE", SAMPLE_SLOT_LIFE},   {"SAMPLE_WALL", SAMPLE_SLOT_WALL},
 };
 
+bool IsReversal(int from, int to)
+{
+    const int product = from * to;
+    return product == kReversalLeftRight || product == kReversalUpDown;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -145,7 +152,7 @@ Playfield::~Playfield() = default;
 
 void Playfield::LoadColors(const char* path)
 {
-    set_config_file(path);
+    UseConfigFile(path);
     ReadColorKeys(kWallKeys, wallColor);
     ReadColorKeys(kFloorKeys, floorColor);
     ReadColorKeys(kSnakeKeys, snakeColor);
@@ -261,13 +268,13 @@ bool Playfield::CanMove()
     return cell == CELL_FLOOR || cell == CELL_FOOD;
 }
 
+// The cell is tested even while the snake waits for Space: that is the
+// first move of a freshly laid snake after a finished level, which must not
+// cover a wall ahead of the start cell.
 bool Playfield::FinishMove()
 {
     body[0].x = Wrap(body[0].x);
     body[0].y = Wrap(body[0].y);
-    if (!running) {
-        return true;
-    }
     const int cell = grid[body[0].x][body[0].y];
     return cell == CELL_FLOOR || cell == CELL_FOOD;
 }
@@ -386,6 +393,9 @@ void Playfield::Bump(int oldScore)
 {
     PlayGameSample(SAMPLE_SLOT_WALL);
     bumpPause = BumpPauseFor(speed);
+    // The player may turn away once during the pause, also when the bump
+    // came from a turn that used up the turn of this move.
+    turnAllowed = true;
     score -= (kBumpSpeedWeight * speed + growth) * kBumpPointFactor;
     // A multiple of 10000 the score has reached is kept (C++ % takes the
     // dividend's sign). Below zero no multiple was reached: there the test
@@ -500,12 +510,29 @@ bool Playfield::MsgChar(int c)
     case KEY_DOWN: direction = DIR_DOWN; break;
     default: return false;
     }
-    const int product = previousDirection * direction;
-    if (product == kReversalLeftRight || product == kReversalUpDown) {
+    // During a bump pause the direction may be a turn the snake has not made
+    // yet: a reversal is then judged against the way it last moved, so that
+    // it may turn away from the wall but not back into its own neck.
+    const int from = bumpPause >= 0 ? HeadingOfLastMove() : previousDirection;
+    if (IsReversal(from, direction)) {
         direction = previousDirection;
     }
     turnAllowed = false;
     return true;
+}
+
+// The direction from the second segment to the head, across the edges.
+int Playfield::HeadingOfLastMove() const
+{
+    const int dx = Wrap(body[0].x - body[1].x + 1) - 1;
+    const int dy = Wrap(body[0].y - body[1].y + 1) - 1;
+    if (dx != 0) {
+        return dx > 0 ? DIR_RIGHT : DIR_LEFT;
+    }
+    if (dy != 0) {
+        return dy > 0 ? DIR_DOWN : DIR_UP;
+    }
+    return 0;
 }
 
 // ----------------------------------------------------------------- messages
@@ -569,16 +596,20 @@ bool Playfield::CanStartAt(int cx, int cy) const
 
 // ------------------------------------------------------------- level files
 
-void Playfield::SaveLevel(const char* fileName)
+bool Playfield::SaveLevel(const char* fileName)
 {
-    SaveLevelFile(fileName, grid, startX, startY);
+    return SaveLevelFile(fileName, grid, startX, startY);
 }
 
-void Playfield::LoadLevel(const char* fileName)
+bool Playfield::LoadLevel(const char* fileName)
 {
-    if (LoadLevelFile(fileName, grid, startX, startY) && GetCanvas() != nullptr) {
+    if (!LoadLevelFile(fileName, grid, startX, startY)) {
+        return false;
+    }
+    if (GetCanvas() != nullptr) {
         DrawNow();
     }
+    return true;
 }
 
 // ------------------------------------------------------------------ drawing

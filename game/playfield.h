@@ -71,8 +71,9 @@ public:
     void LoseLife();
     void DrawCell(int x, int y, int fill, int light, int dark, int type, int length);
 
-    void SaveLevel(const char* fileName);
-    void LoadLevel(const char* fileName);
+    // False when the file cannot be written, or opened for reading.
+    bool SaveLevel(const char* fileName);
+    bool LoadLevel(const char* fileName);
 
     // Widget messages.
     void MsgDraw() override;
@@ -124,6 +125,7 @@ private:
     enum TileKind { TILE_FLOOR, TILE_WALL, TILE_SNAKE, TILE_FOOD, TILE_EDIT_FLOOR, TILE_EDIT_WALL, TILE_KINDS };
 
     void LaySnake();
+    int HeadingOfLastMove() const;
     void PlayGameSample(int slot) const;
     int BumpPauseFor(int speedLevel) const;
     TileKind TileKindOf(int value) const;

@@ -1,6 +1,7 @@
 #include "game/startup.h"
 
 #include "toolkit/runtime/allegro_start.h"
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/startup/toolkit.h"
@@ -15,7 +16,6 @@ namespace {
 
 const char* const kDefaultConfigFile = "zembra.ini";
 const char* const kDefaultSkin = "skins/RODUdovu.ini";
-constexpr int kMaxSkinPath = 255;
 constexpr int kDefaultFullscreen = 1;
 constexpr int kDefaultRefresh = 60;
 constexpr int kDefaultVolume = 255;
@@ -23,12 +23,6 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 // Colour depths tried in turn until a graphics mode can be set.
 constexpr int kColorDepths[] = {16, 15, 32, 24, 8};
-
-struct MainSection {
-    char skinPath[kMaxSkinPath + 1];
-    int gfxDriver;
-    int refresh;
-};
 
 // Without a system driver every later Allegro call would crash, so a failed
 // start ends the program here with a message of its own.
@@ -39,6 +33,8 @@ void StartAllegroOrExit()
                  allegro_error);
     std::exit(1);
 }
+
+}  // namespace
 
 MainSection ReadMainSection()
 {
@@ -55,20 +51,28 @@ MainSection ReadMainSection()
     return main;
 }
 
-// Sound and music are on unless "disable" says otherwise; the volume keys
-// belong to a running sound system and are left alone without one.
-void StartSound()
+// The volume keys belong to a running sound system and are left alone
+// without one.
+SoundSection ReadSoundSection()
 {
-    const bool soundOn = get_config_int(AsciiText("MUSIC"), AsciiText("disable"), 0) == 0;
-    set_config_int(AsciiText("MUSIC"), AsciiText("disable"), soundOn ? 0 : 1);
-    if (!soundOn) return;
+    SoundSection sound{};
+    sound.on = get_config_int(AsciiText("MUSIC"), AsciiText("disable"), 0) == 0;
+    set_config_int(AsciiText("MUSIC"), AsciiText("disable"), sound.on ? 0 : 1);
+    if (!sound.on) return sound;
+    sound.soundVolume = get_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), kDefaultVolume);
+    sound.midiVolume = get_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), kDefaultVolume);
+    set_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), sound.soundVolume);
+    set_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), sound.midiVolume);
+    return sound;
+}
 
+namespace {
+
+void StartSound(const SoundSection& sound)
+{
+    if (!sound.on) return;
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-    const int soundVolume = get_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), kDefaultVolume);
-    const int midiVolume = get_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), kDefaultVolume);
-    set_volume(soundVolume, midiVolume);
-    set_config_int(AsciiText("MUSIC"), AsciiText("sound_volume"), soundVolume);
-    set_config_int(AsciiText("MUSIC"), AsciiText("midi_volume"), midiVolume);
+    set_volume(sound.soundVolume, sound.midiVolume);
 }
 
 // Tries the colour depths in turn while the graphics mode is what fails.
@@ -89,9 +93,9 @@ int RunZembra(int argc, char** argv)
     StartAllegroOrExit();
 
     const char* configFile = argc > 1 ? argv[1] : kDefaultConfigFile;
-    set_config_file(configFile);
+    UseConfigFile(configFile);
     const MainSection main = ReadMainSection();
-    StartSound();
+    StartSound(ReadSoundSection());
     flush_config_file();
     request_refresh_rate(main.refresh);
 

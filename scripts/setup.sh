@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy
+  # The fuzz harnesses: clang with libFuzzer and the sanitizer runtimes.
+  clang libclang-rt-14-dev
   liballegro4-dev libfreetype-dev fonts-dejavu-core timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick

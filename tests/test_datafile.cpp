@@ -7,6 +7,8 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -266,6 +268,154 @@ TEST(DatafileTest, LyingHeadersAreRefused)
         EXPECT_FALSE(DatafileIsWhole(bad.c_str()));
         EXPECT_FALSE(Datafile(bad.c_str()));
     }
+}
+
+// ---- Data files made byte by byte ------------------------------------------
+
+std::string Long(uint32_t value)
+{
+    std::string bytes(4, '\0');
+    PutLong(bytes, 0, value);
+    return bytes;
+}
+std::string Word(uint16_t value)
+{
+    std::string bytes(2, '\0');
+    PutWord(bytes, 0, value);
+    return bytes;
+}
+std::string LittleWord(uint16_t value)
+{
+    return std::string{char(value & 0xFF), char(value >> 8)};
+}
+
+// An object stored as it is: its properties, its type, its two lengths.
+std::string Object(const std::string& type, const std::string& contents, const std::string& properties = "")
+{
+    return properties + type + Long(uint32_t(contents.size())) + Long(uint32_t(contents.size())) + contents;
+}
+std::string Property(uint32_t id, const std::string& text)
+{
+    return "prop" + Long(id) + Long(uint32_t(text.size())) + text;
+}
+std::string DataFileOf(const std::vector<std::string>& objects)
+{
+    std::string bytes = "slh.ALL." + Long(uint32_t(objects.size()));
+    for (const std::string& object : objects) bytes += object;
+    return bytes;
+}
+
+// Bytes as Allegro's LZSS packer writes them (a whole packed file, less its
+// magic).
+std::string Packed(const std::string& dir, const std::string& plain)
+{
+    const std::string path = dir + "/packed.bin";
+    {
+        const PackfilePtr out(pack_fopen(path.c_str(), F_WRITE_PACKED));
+        EXPECT_NE(nullptr, out);
+        if (out) pack_fwrite(plain.data(), long(plain.size()), out.get());
+    }
+    return testenv::ReadFile(path).substr(4);
+}
+
+// A compressed object: stored bytes and the unpacked length, negated.
+std::string PackedObject(const std::string& type, const std::string& stored, size_t unpacked)
+{
+    return type + Long(uint32_t(stored.size())) + Long(uint32_t(-int32_t(unpacked))) + stored;
+}
+
+// Fonts of Allegro 4: format 0, the ranges, each a kind byte, first and last
+// character and its glyphs (width, height, rows).
+std::string Range(int kind, uint32_t first, uint32_t last, const std::string& glyph)
+{
+    std::string bytes = std::string(1, char(kind)) + Long(first) + Long(last);
+    for (uint32_t c = first; c <= last; ++c) bytes += glyph;
+    return bytes;
+}
+const std::string kMonoGlyph = Word(8) + Word(2) + "\x81\x7E";
+const std::string kColourGlyph = Word(1) + Word(1) + "\x05";
+
+// RLE sprites: depth, width, height, size in memory, then the runs.
+std::string Rle(int bits, int w, int h, uint32_t size, const std::string& runs)
+{
+    return Word(uint16_t(bits)) + Word(uint16_t(w)) + Word(uint16_t(h)) + Long(size) + runs;
+}
+const std::string kEnd16 = LittleWord(0xF81F);
+
+// Objects whose structure is whole but which Allegro's loader would build
+// wrongly: each file is refused, and the well-made file beside it passes and
+// loads (under the sanitizers too).
+TEST(DatafileTest, ObjectsAllegroCannotBuildAreRefused)
+{
+    const std::string dir = testenv::TempDir("datafile_misbuilt");
+    const std::string plain = "level bytes, level bytes, level bytes, level bytes";
+    const std::string packed = Packed(dir, plain);
+    struct Case {
+        const char* what;
+        std::string refused;
+        std::string accepted;
+    };
+    const Case cases[] = {
+        {"an object of the end marker's type (no loader)", DataFileOf({Object(Long(0xFFFFFFFF), "abc")}),
+         DataFileOf({Object("ABCD", "abc")})},
+        {"a compressed object with bytes left over after it decodes",
+         DataFileOf({PackedObject("DATA", packed + "DATA", plain.size()), Object("DATA", "x")}),
+         DataFileOf({PackedObject("DATA", packed, plain.size()), Object("DATA", "x")})},
+        {"a font without ranges", DataFileOf({Object("FONT", Word(0) + Word(0))}),
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 33, kMonoGlyph))})},
+        {"a font of a mono and a colour range",
+         DataFileOf(
+             {Object("FONT", Word(0) + Word(2) + Range(1, 32, 33, kMonoGlyph) + Range(8, 34, 34, kColourGlyph))}),
+         DataFileOf(
+             {Object("FONT", Word(0) + Word(2) + Range(8, 32, 33, kColourGlyph) + Range(8, 34, 34, kColourGlyph))})},
+        {"a mono glyph of rows but no width (drawn without end)",
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 32, Word(0) + Word(2)))}),
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 32, Word(0) + Word(0)))})},
+        {"a font range of depth 7", DataFileOf({Object("FONT", Word(0) + Word(1) + Range(7, 32, 32, kColourGlyph))}),
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(255, 32, 32, kMonoGlyph))})},
+        {"an RLE sprite whose run is wider than the sprite",
+         DataFileOf({Object("RLE ", Rle(16, 2, 1, 10, LittleWord(3) + std::string(6, '\1') + kEnd16))}),
+         DataFileOf({Object("RLE ", Rle(16, 2, 1, 8, LittleWord(2) + std::string(4, '\1') + kEnd16))})},
+        {"an RLE sprite whose runs overrun its memory",
+         DataFileOf({Object("RLE ", Rle(16, 4, 1, 6, LittleWord(3) + std::string(6, '\1') + kEnd16))}),
+         DataFileOf({Object("RLE ", Rle(16, 4, 1, 10, LittleWord(3) + std::string(6, '\1') + kEnd16))})},
+        {"an 8-bit RLE sprite whose last line never ends",
+         DataFileOf({Object("RLE ", Rle(8, 2, 2, 4, std::string("\x02\x07\x07\x00", 4)))}),
+         DataFileOf({Object("RLE ", Rle(8, 2, 2, 5, std::string("\x02\x07\x07\x00\x00", 5)))})},
+        {"a property with the end marker's id", DataFileOf({Object("DATA", "x", Property(0xFFFFFFFF, "lost"))}),
+         DataFileOf({Object("DATA", "x", Property(DAT_ID('N', 'A', 'M', 'E'), "KEPT"))})},
+    };
+    const std::string path = dir + "/case.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::WriteFile(path, c.refused);
+        EXPECT_FALSE(DatafileIsWhole(path.c_str()));
+        testenv::WriteFile(path, c.accepted);
+        EXPECT_TRUE(DatafileIsWhole(path.c_str()));
+        const Datafile loaded(path.c_str());
+        EXPECT_GT(loaded.Count(), 0);
+    }
+}
+
+// Only regular files of a sensible size are read: a pipe without a writer
+// would block the program for good, a file of gigabytes take seconds.
+TEST(DatafileTest, PipesHugeFilesAndObjectPathsAreRefusedUnread)
+{
+    const std::string dir = testenv::TempDir("datafile_kinds");
+    const std::string good = DataFileOf({Object("DATA", "x")});
+    const std::string pipe = dir + "/pipe.dat";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    EXPECT_FALSE(DatafileIsWhole(pipe.c_str()));
+    EXPECT_FALSE(DatafileIsWhole(dir.c_str()));
+    const std::string huge = dir + "/huge.dat";
+    testenv::WriteFile(huge, good);
+    ASSERT_EQ(0, truncate(huge.c_str(), (64L << 20) + 1));  // a sparse file: nothing is written
+    EXPECT_FALSE(DatafileIsWhole(huge.c_str()));
+    const std::string hashed = dir + "/a#b.dat";
+    testenv::WriteFile(hashed, good);
+    EXPECT_FALSE(DatafileIsWhole(hashed.c_str()));
+    testenv::WriteFile(dir + "/ab.dat", good);
+    EXPECT_TRUE(DatafileIsWhole((dir + "/ab.dat").c_str()));
 }
 
 // Random damage anywhere: whatever the check lets through must load (and

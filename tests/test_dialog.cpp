@@ -2,6 +2,7 @@
 // keys through simulate_keypress, the mouse through the replaceable
 // accessors, clock and timer ticks by adding to their counters.
 #include "support/allegro_env.h"
+#include "support/dialog_harness.h"
 #include "support/recording_widget.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/core/dialog_engine.h"
@@ -20,82 +21,10 @@ using testenv::EventLog;
 using testenv::RecordingDialog;
 using testenv::RecordingWidget;
 
-struct FakeMouse {
-    int x = 630, y = 470, z = 0, b = 0;
-};
-FakeMouse mouse;
-int FakeX()
-{
-    return mouse.x;
-}
-int FakeY()
-{
-    return mouse.y;
-}
-int FakeZ()
-{
-    return mouse.z;
-}
-int FakeB()
-{
-    return mouse.b;
-}
-
-// Puts the mouse accessors (Allegro's GUI ones and the toolkit's) on the fake
-// mouse, with the keyboard buffer empty and no tick pending.
-class FakeInput {
-public:
-    FakeInput()
-        : guiX(gui_mouse_x),
-          guiY(gui_mouse_y),
-          guiZ(gui_mouse_z),
-          guiB(gui_mouse_b),
-          x(MouseX),
-          y(MouseY),
-          z(MouseZ),
-          b(MouseButtons),
-          follows(focusFollowsMouse)
-    {
-        mouse = FakeMouse{};
-        gui_mouse_x = MouseX = FakeX;
-        gui_mouse_y = MouseY = FakeY;
-        gui_mouse_z = MouseZ = FakeZ;
-        gui_mouse_b = MouseButtons = FakeB;
-        focusFollowsMouse = false;
-        clear_keybuf();
-        DialogEngine::pendingTicks = 0;
-        for (auto& count : TimerSlots::tickCount) count = 0;
-    }
-    ~FakeInput()
-    {
-        gui_mouse_x = guiX;
-        gui_mouse_y = guiY;
-        gui_mouse_z = guiZ;
-        gui_mouse_b = guiB;
-        MouseX = x;
-        MouseY = y;
-        MouseZ = z;
-        MouseButtons = b;
-        focusFollowsMouse = follows;
-        clear_keybuf();
-    }
-
-private:
-    int (*guiX)();
-    int (*guiY)();
-    int (*guiZ)();
-    int (*guiB)();
-    int (*x)();
-    int (*y)();
-    int (*z)();
-    int (*b)();
-    bool follows;
-};
-
-void Key(int scan, int ascii)
-{
-    simulate_keypress((scan << 8) | ascii);
-}
+using testenv::FakeInput;
+using testenv::FakeMouse;
+using testenv::Key;
+using testenv::mouse;
 
 std::vector<int> Only(const std::vector<int>& messages, std::vector<int> wanted)
 {
@@ -790,6 +719,20 @@ TEST(DialogArray, AnEmbeddedDialogLendsItsWidgetsAndTakesThemBack)
     EXPECT_EQ(&sub, inner.GetParent());
     EXPECT_EQ(10, inner.GetX());
     EXPECT_EQ(20, inner.GetY());
+}
+
+TEST(DialogClock, AnIdlePassNapsUntilJustAfterTheNextTickAndNeverLongerThanFiveMilliseconds)
+{
+    struct Case {
+        long long now, due, nap;
+    };
+    // Microseconds: a tick due soon, one due later than the longest nap, a
+    // tick just due and one that is late (short naps until it is counted),
+    // and nothing due at all.
+    const Case cases[] = {
+        {1000, 3000, 2100}, {1000, 20000, 5000}, {1000, 1000, 100}, {5000, 1000, 250}, {0, TimerSlots::kNever, 5000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.nap, DialogEngine::IdleNap(c.now, c.due)) << c.now << " " << c.due;
 }
 
 }  // namespace

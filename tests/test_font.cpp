@@ -1,11 +1,13 @@
 // The font library (faces, sizes, plain and anti-aliased output, clipping)
 // and the Font slot object over it and Allegro's own fonts.
 #include "fontlib/alfont.h"
+#include "fontlib/face.h"
 #include "support/allegro_env.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/font.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -318,6 +320,85 @@ TEST(FontLibrary, BitmapFaceHasFixedSizes)
     EXPECT_EQ(white, getpixel(bmp.get(), 10, 1)) << "a character the face lacks shows its box";
 }
 
+// A Type 1 face of a few hundred bytes in its text form: "B" an ordinary
+// square glyph, "A" a square reaching `reach` font units (an em is 100)
+// from its origin on every side. The private part is eexec-encrypted as
+// the format wants; its glyph programs are left plain (lenIV -1).
+std::string WriteType1(const std::string& dir, int reach)
+{
+    auto number = [](int v) {
+        std::string b;
+        if (v >= -107 && v <= 107) return std::string(1, char(v + 139));
+        if (v >= 108 && v <= 1131) return std::string{char((v - 108) / 256 + 247), char((v - 108) % 256)};
+        if (v >= -1131 && v <= -108) return std::string{char((-v - 108) / 256 + 251), char((-v - 108) % 256)};
+        return std::string{char(255), char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const char kHsbw = 13, kRmoveto = 21, kRlineto = 5, kClosepath = 9, kEndchar = 14;
+    auto square = [&](int from, int side) {
+        return number(0) + number(100) + kHsbw + number(from) + number(from) + kRmoveto + number(side) + number(0) +
+               kRlineto + number(0) + number(side) + kRlineto + number(-side) + number(0) + kRlineto + kClosepath +
+               kEndchar;
+    };
+    auto glyph = [](const std::string& name, const std::string& program) {
+        return "/" + name + " " + std::to_string(program.size()) + " RD " + program + " ND\n";
+    };
+    const std::string privatePart =
+        "dup /Private 8 dict dup begin\n/RD{string currentfile exch readstring pop}executeonly def\n"
+        "/ND{noaccess def}executeonly def\n/NP{noaccess put}executeonly def\n/lenIV -1 def\n"
+        "/BlueValues [ ] def\n/MinFeature{16 16}def\n/password 5839 def\n2 index /CharStrings 3 dict dup begin\n" +
+        glyph(".notdef", number(0) + number(50) + kHsbw + kEndchar) + glyph("A", square(-reach, 2 * reach)) +
+        glyph("B", square(10, 60)) +
+        "end\nend\nreadonly put\nnoaccess put\ndup/FontName get exch definefont pop\nmark currentfile closefile\n";
+    std::string encrypted;
+    unsigned r = 55665;
+    for (char plain : std::string("\0\0\0\0", 4) + privatePart) {
+        const unsigned char c = static_cast<unsigned char>(plain) ^ (r >> 8);
+        r = ((c + r) * 52845u + 22719u) & 0xFFFFu;
+        encrypted += char(c);
+    }
+    std::string hex;
+    for (size_t i = 0; i < encrypted.size(); ++i) {
+        static const char kDigits[] = "0123456789abcdef";
+        hex += kDigits[static_cast<unsigned char>(encrypted[i]) >> 4];
+        hex += kDigits[static_cast<unsigned char>(encrypted[i]) & 15];
+        if (i % 32 == 31) hex += '\n';
+    }
+    const std::string path = dir + "/reach.pfa";
+    testenv::WriteFile(path,
+                       "%!PS-AdobeFont-1.0: Reach 001\n11 dict begin\n/FontName /Reach def\n/FontType 1 def\n"
+                       "/PaintType 0 def\n/FontMatrix [0.01 0 0 0.01 0 0] readonly def\n"
+                       "/FontBBox {0 0 100 100} readonly def\n/Encoding StandardEncoding def\n"
+                       "currentdict end\ncurrentfile eexec\n" +
+                           hex + "\n" + std::string(8, ' ') + std::string(512, '0') + "\ncleartomark\n");
+    return path;
+}
+
+// A glyph far larger than any text is written with (a square of 30000
+// pixels a side at size 200) is refused before it is rasterised: it draws
+// as nothing or the missing-glyph box, and the ordinary glyph beside it as
+// itself.
+TEST(FontLibrary, GlyphsBeyondTheirBoundsAreNotRasterised)
+{
+    const std::string dir = testenv::TempDir("font_reach");
+    const FacePtr huge = LoadFace(WriteType1(dir, 7500));
+    ASSERT_NE(nullptr, huge) << "the Type 1 face loads";
+    ASSERT_EQ(ALFONT_OK, alfont_set_font_size(huge.get(), 200));
+    const BitmapPtr canvas = MakeBitmap(16, 400, 300, 0);
+    alfont_textout_aa_ex(canvas.get(), huge.get(), "ABA", 0, 0, makecol(255, 255, 255), -1);
+    alfont_textout_ex(canvas.get(), huge.get(), "ABA", 0, 0, makecol(255, 255, 255), -1);
+    const fontlib::Glyph& a = fontlib::GlyphOf(huge.get(), 'A');
+    const fontlib::Glyph& b = fontlib::GlyphOf(huge.get(), 'B');
+    EXPECT_LE(a.image.width, 3 * 200 + 64);
+    EXPECT_LE(a.image.rows, 3 * 200 + 64);
+    EXPECT_NEAR(120, b.image.width, 2);
+    EXPECT_NEAR(120, b.image.rows, 2);
+
+    const FacePtr modest = LoadFace(WriteType1(dir, 40));
+    ASSERT_NE(nullptr, modest);
+    ASSERT_EQ(ALFONT_OK, alfont_set_font_size(modest.get(), 200));
+    EXPECT_NEAR(160, fontlib::GlyphOf(modest.get(), 'A').image.width, 2) << "a glyph within its bounds is drawn";
+}
+
 // ---- Real faces from Debian's font packages (the setup script installs them) ----
 
 const char* const kFreeMono = "/usr/share/fonts/truetype/freefont/FreeMono.ttf";
@@ -473,6 +554,24 @@ void ExpectBuiltin(const Font& f)
     EXPECT_FALSE(f.IsOwned());
 }
 
+// The file loads as an Allegro font of that height, or (height 0) leaves
+// the slot on Allegro's built-in font.
+void ExpectAllegroFont(const std::string& file, int height)
+{
+    SCOPED_TRACE(file);
+    Font f(file.c_str());
+    if (height == 0) {
+        ExpectBuiltin(f);
+        return;
+    }
+    EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
+    EXPECT_TRUE(f.IsOwned());
+    EXPECT_NE(static_cast<void*>(font), f.GetHandle());
+    EXPECT_EQ(height, f.TextHeight());
+    EXPECT_EQ(-1, f.SetSize(20)) << "sizes mean nothing to Allegro fonts";
+    EXPECT_EQ(height, f.TextHeight());
+}
+
 TEST_F(FontFiles, ExtensionChoosesTheLoader)
 {
     const std::string bios8(2048, '\x18');
@@ -496,20 +595,50 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
         {Path("missing.pcx"), 0},
     };
     Write("bios8.fnt", bios8);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        Font f(c.file.c_str());
-        if (c.height == 0) {
-            ExpectBuiltin(f);
-            continue;
-        }
-        EXPECT_EQ(Font::KIND_ALLEGRO, f.GetKind());
-        EXPECT_TRUE(f.IsOwned());
-        EXPECT_NE(static_cast<void*>(font), f.GetHandle());
-        EXPECT_EQ(c.height, f.TextHeight());
-        EXPECT_EQ(-1, f.SetSize(20)) << "sizes mean nothing to Allegro fonts";
-        EXPECT_EQ(c.height, f.TextHeight());
-    }
+    for (const auto& c : cases) ExpectAllegroFont(c.file, c.height);
+}
+
+// Font files made to hurt, each beside a well-made one: scripts whose files
+// are checked like any other (a cut data file), scripts that name
+// themselves or each other, names with wildcard characters (taken
+// literally), pictures without glyph boxes or claiming gigabytes, glyphs
+// of no width (which Allegro would draw without end), pipes.
+TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
+{
+    WriteImageFont("glyphs.pcx");
+    const std::string dat = "cd '" + dir + "' && dat fonts.dat -s1 -a -t FONT glyphs.pcx > /dev/null 2>&1";
+    ASSERT_EQ(0, std::system(dat.c_str()));
+    const std::string whole = testenv::ReadFile(Path("fonts.dat"));
+    Write("cut.dat", whole.substr(0, whole.size() - 7));
+    Write("b.txt", "a.txt 32\n");
+    const BitmapPtr blank(create_bitmap_ex(8, 30, 12));
+    clear_to_color(blank.get(), 0);
+    save_bitmap(Path("blank.bmp").c_str(), blank.get(), default_palette);
+    std::string claim(54, '\0');
+    claim[0] = 'B', claim[1] = 'M', claim[10] = 54, claim[14] = 40, claim[26] = 1, claim[28] = 8;
+    for (int at : {18, 22}) claim[at] = char(0x60), claim[at + 1] = char(0xEA);  // 60000 x 60000
+    Write("claim.bmp", claim);
+    for (const char* pipe : {"pipe.ttf", "pipe.txt", "pipe.pcx"}) ASSERT_EQ(0, mkfifo(Path(pipe).c_str(), 0600));
+    std::string narrow = GrxBytes();
+    narrow.replace(8, 2, Le16(0));  // glyphs of 7 rows and no width
+    const struct {
+        std::string file;
+        int height;  // 0: stays on the built-in font
+    } cases[] = {
+        {Path("glyphs.pcx"), 9},
+        {Write("data.txt", "fonts.dat 32\n"), 9},
+        {Write("narrow.fnt", narrow), 0},
+        {Write("cutdata.txt", "cut.dat 32\n"), 0},
+        {Write("self.txt", "self.txt 32\n"), 0},
+        {Write("a.txt", "b.txt 32\n"), 0},
+        {Write("stars.txt", std::string(24, '*') + "x.pcx 32\n"), 0},
+        {Path("blank.bmp"), 0},
+        {Path("claim.bmp"), 0},
+        {Path("pipe.ttf"), 0},
+        {Path("pipe.txt"), 0},
+        {Path("pipe.pcx"), 0},
+    };
+    for (const auto& c : cases) ExpectAllegroFont(c.file, c.height);
 }
 
 TEST_F(FontFiles, FaceDrawsBlendedOnlyWhenScalable)

@@ -8,6 +8,7 @@
 #include "toolkit/skin/datafile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -367,6 +368,11 @@ TEST_F(LevelFile, FilesThatCannotBeOpenedChangeNothing)
     FillGrid(grid, CELL_WALL);
     int sx = 8, sy = 9;
     EXPECT_FALSE(LoadLevelFile((dir + "/missing.bin").c_str(), grid, sx, sy));
+    // A pipe without a writer would block the game for good; a folder is no file.
+    const std::string pipe = dir + "/pipe.bin";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    EXPECT_FALSE(LoadLevelFile(pipe.c_str(), grid, sx, sy));
+    EXPECT_FALSE(LoadLevelFile(dir.c_str(), grid, sx, sy));
     EXPECT_EQ(CELL_WALL, grid[20][20]);
     EXPECT_EQ(8, sx);
     EXPECT_EQ(9, sy);

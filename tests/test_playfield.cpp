@@ -5,6 +5,7 @@
 #include "game/level_file.h"
 #include "game/playfield.h"
 #include "support/allegro_env.h"
+#include "support/dialog_harness.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/ownership.h"
@@ -433,6 +434,65 @@ TEST(PlayfieldCrash, TurningAwayDuringThePauseStillWaitsItOut)
     EXPECT_TRUE(pf.running);
 }
 
+TEST(PlayfieldCrash, AfterABumpByATurnThePlayerMayTurnOnce)
+{
+    WorkDir dir("pf_turn_bump");
+    Playfield pf;
+    // Heading right at (20, 20) with a wall above; the turn up bumps.
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // pressed during the pause
+        int wantX, wantY;       // the head after the pause
+        int wantLives;
+    } cases[] = {
+        {"no turn: the crash", {}, kLevel0StartX, kLevel0StartY, 1},
+        {"back to the right", {KEY_RIGHT}, 21, 20, 2},
+        {"down, away from the wall", {KEY_DOWN}, 20, 21, 2},
+        {"left, into its own neck, is a reversal", {KEY_LEFT}, kLevel0StartX, kLevel0StartY, 1},
+        {"one turn only", {KEY_RIGHT, KEY_DOWN}, 21, 20, 2},
+    };
+    for (const Case& c : cases) {
+        pf.speed = 4;  // pause of 3 ticks
+        pf.lives = 2;
+        LaySnake(pf, Straight(20, 20, DIR_RIGHT, 4), DIR_RIGHT);
+        pf.grid[20][19] = CELL_WALL;
+        ASSERT_TRUE(pf.MsgChar(Key(KEY_UP)));
+        pf.Tick();
+        ASSERT_EQ(3, pf.bumpPause) << c.what;
+        pf.Tick();
+        for (int key : c.keys) EXPECT_TRUE(pf.MsgChar(Key(key))) << c.what;
+        for (int tick = 0; tick < 3; ++tick) pf.Tick();
+        EXPECT_EQ(c.wantX, pf.body[0].x) << c.what;
+        EXPECT_EQ(c.wantY, pf.body[0].y) << c.what;
+        EXPECT_EQ(c.wantLives, pf.lives) << c.what;
+        ExpectSnakeMatchesGrid(pf);
+    }
+}
+
+TEST(PlayfieldCrash, TheFirstMoveOfANewLevelIsChecked)
+{
+    WorkDir dir("pf_level_wall", false);  // no pack: the edited level stays
+    Playfield pf;
+    LaySnake(pf, Straight(10, 10, DIR_RIGHT, 6), DIR_RIGHT);
+    pf.startX = 20;
+    pf.startY = 25;
+    pf.grid[21][25] = CELL_WALL;  // right ahead of the start cell
+    pf.foodX = 10;
+    pf.foodY = 10;
+    pf.foodPresent = true;
+    pf.pieces = 19;
+    pf.piecesNeeded = 20;
+    pf.lives = 2;
+    pf.Tick();
+    EXPECT_EQ(1, pf.level);
+    EXPECT_EQ(CELL_WALL, pf.grid[21][25]) << "the head must not cover the wall";
+    EXPECT_EQ(1, pf.lives);
+    EXPECT_EQ(20, pf.body[0].x);
+    EXPECT_EQ(25, pf.body[0].y);
+    EXPECT_FALSE(pf.running);
+    ExpectSnakeMatchesGrid(pf);
+}
+
 TEST(PlayfieldCrash, TheLastLifeEndsTheGame)
 {
     WorkDir dir("pf_game_over");
@@ -736,15 +796,7 @@ std::string MakeSamplePack(const std::string& dir, const std::vector<std::string
     return pack;
 }
 
-// Puts a skin of the test's own in place of the toolkit's, and back.
-class SkinInPlace {
-public:
-    explicit SkinInPlace(Skin* skin) : old_(theSkin) { theSkin = skin; }
-    ~SkinInPlace() { theSkin = old_; }
-
-private:
-    Skin* old_;
-};
+using testenv::SkinInPlace;
 
 TEST(PlayfieldSounds, SamplesAreCopiedIntoTheirSlotsByName)
 {

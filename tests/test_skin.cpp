@@ -7,8 +7,11 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -659,6 +662,77 @@ TEST_F(SkinTest, TruncatedDataFilesGiveTwoAndNeverCrash)
     EXPECT_EQ(9, skin->GetBitmap(SKIN_BOX)->w);
     EXPECT_EQ(1, skin->GetCursor(CURSOR_NORMAL).focusX);
     EXPECT_NE(nullptr, skin->GetSample(SAMPLE_KEY));
+}
+
+// Cursor files made to hurt: hot spots far off the picture or below zero are
+// held to the picture, and a "MOUSE_XY" that is a picture is no hot-spot
+// text (its size is that of the file's pixels, not of the picture in memory).
+TEST_F(SkinTest, HotSpotsAreHeldToTheirPictures)
+{
+    MakeDatafile("c.dat", {PictureObject("MOUSE_NORMAL", 12, 16, 0), PictureObject("MOUSE_SELECT", 10, 10, 0),
+                           TextObject("MOUSE_XY", "2147483647 2147483647, -5, -9")});
+    ASSERT_EQ(Error::None, Load(WriteIni("s.ini", "[Skin]\ncursors = c.dat\n")));
+    EXPECT_EQ(11, skin->GetCursor(CURSOR_NORMAL).focusX);
+    EXPECT_EQ(15, skin->GetCursor(CURSOR_NORMAL).focusY);
+    EXPECT_EQ(0, skin->GetCursor(CURSOR_SELECT).focusX);
+    EXPECT_EQ(0, skin->GetCursor(CURSOR_SELECT).focusY);
+    skin->SetCursorFocus(CURSOR_NORMAL, -1, 99);
+    EXPECT_EQ(0, skin->GetCursor(CURSOR_NORMAL).focusX);
+    EXPECT_EQ(15, skin->GetCursor(CURSOR_NORMAL).focusY);
+    skin->SelectCursor(CURSOR_NORMAL);
+
+    std::remove(Path("c.dat").c_str());
+    MakeDatafile("c.dat", {PictureObject("MOUSE_NORMAL", 12, 16, 0), PictureObject("MOUSE_XY", 40, 40, 0x3131)});
+    ASSERT_EQ(Error::None, Load(WriteIni("s.ini", "[Skin]\ncursors = c.dat\n")));
+    EXPECT_EQ(0, skin->GetCursor(CURSOR_NORMAL).focusX);
+    EXPECT_EQ(0, skin->GetCursor(CURSOR_NORMAL).focusY);
+    skin->SelectCursor(CURSOR_NORMAL);
+}
+
+// A palette object shorter than a palette (Allegro keeps palettes as the
+// bytes the file holds) leaves the palette alone in 8-bit depth.
+TEST_F(SkinTest, ShortPaletteIsNoPalette)
+{
+    auto big = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const std::string name = "XTRA_PALETTE";
+    const std::string bytes = "slh.ALL." + big(1) + "propNAME" + big(uint32_t(name.size())) + name + "PAL " + big(12) +
+                              big(12) + std::string(12, '\x3F');
+    testenv::WriteFile(Path("p.dat"), bytes);
+    ASSERT_TRUE(testenv::SetMode(8));
+    RGB before[PAL_SIZE];
+    {
+        Skin eight;
+        get_palette(before);
+        EXPECT_EQ(Error::None, eight.Load(WriteIni("s.ini", "[Skin]\nmain_data = p.dat\n").c_str()));
+        RGB after[PAL_SIZE];
+        get_palette(after);
+        EXPECT_EQ(before[200].r, after[200].r);
+        EXPECT_EQ(before[200].g, after[200].g);
+    }
+    set_palette(default_palette);
+    ASSERT_TRUE(testenv::SetMode());
+}
+
+// File names are taken literally: Allegro's existence test would match the
+// stars as wildcards, in time exponential in their number. Pipes and files
+// far larger than a skin are refused before anything reads them.
+TEST_F(SkinTest, NamesAreLiteralAndOnlySensibleFilesAreRead)
+{
+    const std::string stars(24, '*');
+    EXPECT_EQ(Error::NoSkinData,
+              Load(WriteIni("s.ini", "[Skin]\nmain_data = " + stars + "x.dat\ncursors = " + stars + "\n")));
+    EXPECT_EQ(Error::NoSkinDescription, Load(Path(stars + "s.ini")));
+    ASSERT_EQ(Error::None, Load(WriteIni("w*ld.ini", "[COLORS]\nface = 1,2,3\n")));
+    EXPECT_EQ(makecol(1, 2, 3), skin->face);
+
+    ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+    EXPECT_EQ(Error::NoSkinDescription, Load(Path("pipe")));
+    EXPECT_EQ(
+        Error::NoSkinData,
+        Load(WriteIni("p.ini", "[Skin]\nmain_data = pipe\ncursors = pipe\nsounds = pipe\n[FONT0]\nfile = pipe\n")));
+    const std::string huge = WriteIni("huge.ini", "[COLORS]\nface = 1,2,3\n");
+    ASSERT_EQ(0, truncate(huge.c_str(), (1L << 20) + 1));  // sparse: nothing is written
+    EXPECT_EQ(Error::NoSkinDescription, Load(huge));
 }
 
 // ---- The game's default skin ----------------------------------------------

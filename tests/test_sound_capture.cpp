@@ -7,6 +7,7 @@
 // stopping makes it silent, and every interface and game sound reaches it.
 #include "game/playfield.h"
 #include "support/allegro_env.h"
+#include "support/sound.h"
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/skin/skin.h"
@@ -38,46 +39,19 @@ constexpr double kQuiet = 20.0;
 std::string captureFile;
 std::string soundError;  // why sound could not be started, empty when it runs
 
-// Allegro unloads its driver modules (alleg-alsadigi.so ...) when it exits,
-// and memory such a module keeps in its own globals then looks leaked to
-// LeakSanitizer, with no module left to name. The modules are kept mapped
-// instead: a reference of our own that is never dropped.
-void KeepAllegroModules()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/allegro/"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 // Starts sound once for the program, into the capture file.
 void StartCapturedSound()
 {
     const std::string home = testenv::TempDir("sound_capture_" + std::to_string(getpid()));
     captureFile = home + "/mix.raw";
-    std::ofstream(home + "/.asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \"" << captureFile
-                                       << "\"; format \"raw\" }\n";
-    // ALSA reads ~/.asoundrc when sound starts; the real home is put back at
-    // once, and nothing outside the test's directory is touched.
-    const char* realHome = std::getenv("HOME");
-    const std::string savedHome = realHome ? realHome : "";
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("ALSA_CONFIG_PATH");
+    const std::string config =
+        "pcm.!default { type file; slave.pcm \"null\"; file \"" + captureFile + "\"; format \"raw\" }\n";
     // The instruments of the run directory: the game finds them beside its
     // executable; this test program lives elsewhere and names the directory
     // in the variable Allegro searches next (the configuration file may
     // change under the player: a playlist becomes the current one).
     setenv("ALLEGRO", ZEMBRA_RUN_DIR, 1);
-    const int installed = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-    KeepAllegroModules();
-    if (realHome)
-        setenv("HOME", savedHome.c_str(), 1);
-    else
-        unsetenv("HOME");
+    const int installed = testenv::InstallSoundWithAlsaConfig(home, config, MIDI_AUTODETECT);
     if (installed != 0)
         soundError = std::string("install_sound failed: ") + allegro_error;
     else if (digi_driver->id != DIGI_ALSA)

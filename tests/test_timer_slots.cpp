@@ -76,3 +76,21 @@ TEST_F(TimerSlotsTest, EachSlotCountsItsOwnTicksAndKeepsThemAfterRemove)
 }
 
 }  // namespace
+
+TEST_F(TimerSlotsTest, TheNextTickIsTheEarliestOfTheInstalledSlots)
+{
+    EXPECT_EQ(TimerSlots::kNever, TimerSlots::NextTickDue());
+    const long long before = TimerSlots::Now();
+    ASSERT_EQ(0, timers.Install(kLongPeriodMs));
+    ASSERT_EQ(1, timers.Install(kLongPeriodMs / 2));
+    const long long after = TimerSlots::Now();
+    // Due half a period of slot 1 after its installation.
+    constexpr long long kMicrosPerMs = 1000;
+    EXPECT_GE(TimerSlots::NextTickDue(), before + kLongPeriodMs / 2 * kMicrosPerMs);
+    EXPECT_LE(TimerSlots::NextTickDue(), after + kLongPeriodMs / 2 * kMicrosPerMs);
+    // A counted tick moves the slot's next one on.
+    TimerSlots::lastTick[1] = after + 7;
+    EXPECT_EQ(after + 7 + kLongPeriodMs / 2 * kMicrosPerMs, TimerSlots::NextTickDue());
+    timers.Remove(1);
+    EXPECT_GE(TimerSlots::NextTickDue(), before + kLongPeriodMs * kMicrosPerMs);
+}

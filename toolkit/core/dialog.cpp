@@ -122,6 +122,11 @@ Widget* Dialog::Execute(Widget* focus)
     return r >= 0 && r < count ? Owner(entries[r]) : nullptr;
 }
 
+void Dialog::Resize(int newW, int newH)
+{
+    SetSize(newW, newH);
+}
+
 int Dialog::HandleEvent(Widget* from, int msg, int arg)
 {
     int r = D_O_K;
@@ -240,7 +245,7 @@ void Dialog::AddWindow(Dialog* win, int x, int y, int w, int h)
     win->SetFlag(D_CHILDWINDOW);
     if (x != KEEP) win->SetX(x);
     if (y != KEEP) win->SetY(y);
-    win->SetSize(AddSize(w, win->GetW()), AddSize(h, win->GetH()));
+    win->Resize(AddSize(w, win->GetW()), AddSize(h, win->GetH()));
     AddLayer(win);
     Add(win, KEEP, KEEP, KEEP, KEEP);
     win->SetFlag(D_CHILDWINDOW);

@@ -35,6 +35,10 @@ public:
     // Runs the dialog with the focus on a widget (null: the one under the
     // mouse); the widget that had the focus when Close was called, or null.
     virtual Widget* Execute(Widget* focus);
+    // A new size for a dialog placed with AddWindow: a window overrides it
+    // with its own resize (frame, minimum size, buttons); a plain dialog
+    // takes the size as it is.
+    virtual void Resize(int newW, int newH);
 
     void SetRect(int newX, int newY, int newW, int newH) override;
     // Passes events on to the embedded dialogs (D_SUBDIALOG entries).
@@ -50,8 +54,8 @@ public:
     void AddSubDialog(Dialog* d);
     void RemoveSubDialog(Dialog* d);
     // Places a window (a dialog) inside this dialog as a layer above it, at
-    // (x, y) with the outer size w x h; KEEP keeps a current value, and there
-    // is no negative rule. A full array refuses the window.
+    // (x, y), sized w x h by its own Resize; KEEP keeps a current value, and
+    // there is no negative rule. A full array refuses the window.
     void AddWindow(Dialog* win, int x, int y, int w, int h);
 
     // Index of the last slot held by the widget, -1 if none.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,8 +41,13 @@ constexpr int kMaxAscii = 255;
 constexpr int kWideCharStandIn = '^';
 constexpr int kScanShift = 8;
 
-// The longest nap of an idle loop pass, in milliseconds.
-constexpr int kIdleSleepMs = 1;
+// The longest nap of an idle loop pass: a key typed meanwhile waits at most
+// this long. The nap ends a little after the next tick is due, so that the
+// timer thread has counted it; a tick that is late gets short naps.
+constexpr long long kMaxIdleNapMicros = 5000;
+constexpr long long kTickMarginMicros = 100;
+constexpr long long kLateTickNapMicros = 250;
+constexpr long long kMicrosPerMs = 1000;
 
 bool Unusable(const DIALOG& d)
 {
@@ -120,6 +126,7 @@ std::atomic<bool> DialogEngine::redrawRequest{false};
 int DialogEngine::installCount = 0;
 int DialogEngine::installStamp = 0;
 bool DialogEngine::sleepWhenIdle = true;
+std::atomic<long long> DialogEngine::lastClockTick{0};
 std::list<PlayerState> DialogEngine::players;
 
 DialogEngine::DialogEngine(int n) : capacity(std::max(1, n + 2))
@@ -306,6 +313,7 @@ void DialogEngine::GuiClock()
 {
     guiClockCounter.fetch_add(1, std::memory_order_relaxed);
     pendingTicks.fetch_add(1, std::memory_order_relaxed);
+    lastClockTick.store(Now(), std::memory_order_relaxed);
     const bool pressed = MouseButtons() != 0;
     switch (doubleClickStatus.load(std::memory_order_relaxed)) {
     case DCLICK_START:
@@ -335,6 +343,7 @@ void DialogEngine::SwitchIn()
 
 void DialogEngine::InstallClock()
 {
+    lastClockTick = Now();
     install_int(GuiClock, guiInterval);
     const int mode = get_display_switch_mode();
     if (mode == SWITCH_AMNESIA || mode == SWITCH_BACKAMNESIA) set_display_switch_callback(SWITCH_IN, SwitchIn);
@@ -628,12 +637,31 @@ bool DialogEngine::InputOrTickPending() const
     return active && (MouseButtons() != active->mouse_b || MouseZ() != active->mouse_oz);
 }
 
+long long DialogEngine::IdleNap(long long now, long long due)
+{
+    if (due == kNever) return kMaxIdleNapMicros;
+    if (due + kTickMarginMicros <= now) return std::min(kLateTickNapMicros, kMaxIdleNapMicros);
+    return std::min(due + kTickMarginMicros - now, kMaxIdleNapMicros);
+}
+
+long long DialogEngine::NextTickDue()
+{
+    long long due = TimerSlots::NextTickDue();
+    if (installCount > 0)
+        due = std::min(due, lastClockTick.load(std::memory_order_relaxed) + guiInterval * kMicrosPerMs);
+    return due;
+}
+
 void DialogEngine::GiveUpTimeSlice()
 {
-    // Nothing to do before the next tick: nap instead of spinning. A tick
-    // that arrives meanwhile is still served by this Idle call. rest(0) only
-    // yields the time slice.
-    rest(sleepWhenIdle && !InputOrTickPending() ? kIdleSleepMs : 0);
+    // Nothing to do before the next tick: nap until it is due instead of
+    // spinning. A tick that arrives meanwhile is still served by this Idle
+    // call. rest(0) only yields the time slice.
+    if (!sleepWhenIdle || InputOrTickPending()) {
+        rest(0);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(IdleNap(Now(), NextTickDue())));
 }
 
 void DialogEngine::Idle()

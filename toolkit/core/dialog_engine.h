@@ -93,9 +93,17 @@ public:
     static std::atomic<bool> redrawRequest;
     static int installCount;  // running dialogs that use the GUI clock
     static int installStamp;  // Allegro's start count when the clock was installed
-    // Idle sleeps a millisecond instead of only yielding when no input and no
-    // tick is pending (off: the plain yield of a busy loop).
+    // Idle naps until the next timer or GUI clock tick is due, at most 5 ms,
+    // instead of only yielding when no input and no tick is pending (off:
+    // the plain yield of a busy loop).
     static bool sleepWhenIdle;
+    // When the GUI clock last ticked (or was installed), on Now's clock.
+    static std::atomic<long long> lastClockTick;
+    // How long an idle pass naps at `now` (microseconds on Now's clock) when
+    // the next tick is due at `due` (kNever: none is due).
+    static long long IdleNap(long long now, long long due);
+    // The earliest tick due of the GUI clock and the timer slots.
+    static long long NextTickDue();
 
     enum DoubleClickStatus { DCLICK_START = 0, DCLICK_RELEASED = 1, DCLICK_AGAIN = 2, DCLICK_NOT = 3 };
 

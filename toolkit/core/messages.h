@@ -17,7 +17,9 @@ constexpr int MSG_ACTIVATE = 27;  // a control was activated
 constexpr int MSG_CLOSE = 28;     // a window was closed
 constexpr int MSG_SCROLL = 29;    // argument: the slider's new value
 
-// Entry flags the toolkit adds to Allegro's.
+// Entry flags the toolkit adds to Allegro's. A window keeps flags of its own
+// in 0x100, 0x400, 0x800, 0x1000 and 0x4000 (toolkit/widgets/window.h); no
+// window flag shares a bit with these two.
 constexpr int D_SUBDIALOG = 0x200;     // the entry is an embedded dialog
 constexpr int D_CHILDWINDOW = 0x2000;  // a window being placed into a dialog
 

@@ -3,11 +3,14 @@
 #include "toolkit/core/dialog.h"
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/globals.h"
+#include "toolkit/skin/draw.h"
 
 namespace {
 
 // Allegro keeps only the low 8 bits of a procedure's result meaningful.
 constexpr int kResultMask = 0xFF;
+// The left mouse button's bit in the button state.
+constexpr int kLeftMouseButton = 1;
 
 int UsedChar(bool used)
 {
@@ -38,8 +41,8 @@ int Dispatch(Widget& owner, int msg, int c)
         const bool wants = owner.MsgWantFocus();
         return WantFocus(wants || owner.WantsFocus());
     }
-    case MSG_GOTFOCUS: owner.MsgGotFocus(); return D_O_K;
-    case MSG_LOSTFOCUS: owner.MsgLostFocus(); return WantFocus(owner.WantsFocus());
+    case MSG_GOTFOCUS: owner.GotFocus(); return D_O_K;
+    case MSG_LOSTFOCUS: owner.LostFocus(); return WantFocus(owner.WantsFocus());
     case MSG_GOTMOUSE: owner.MsgGotMouse(); return D_O_K;
     case MSG_LOSTMOUSE: owner.MsgLostMouse(); return D_O_K;
     case MSG_IDLE: owner.MsgIdle(); return D_O_K;
@@ -143,6 +146,46 @@ void Widget::Forward(int msg, int arg)
     if (Dialog* parent = GetParent()) parent->HandleEvent(this, msg, arg);
 }
 
+void Widget::Activate()
+{
+    PlaySample(SAMPLE_ACTIVATE);
+    // The handler may take the widget out of its dialog: the dialog to
+    // close and the exit flag are the ones of the moment of activation.
+    Dialog* const parent = GetParent();
+    const bool exits = IsExit();
+    Forward(MSG_ACTIVATE, 0);
+    if (exits && parent) parent->Close();
+}
+
+void Widget::IdleWhileLeftButtonHeld(const std::function<void()>& step)
+{
+    while (MouseButtons() & kLeftMouseButton) {
+        Dialog* parent = GetParent();
+        if (!parent) return;
+        parent->Idle();
+        if (step) step();
+    }
+}
+
+int Widget::MouseXInDialog() const
+{
+    const Dialog* parent = GetParent();
+    return gui_mouse_x() - (parent ? parent->GetX() : 0);
+}
+
+int Widget::MouseYInDialog() const
+{
+    const Dialog* parent = GetParent();
+    return gui_mouse_y() - (parent ? parent->GetY() : 0);
+}
+
+bool Widget::MouseOver() const
+{
+    const int mx = MouseXInDialog();
+    const int my = MouseYInDialog();
+    return mx >= GetX() && mx <= GetX2() && my >= GetY() && my <= GetY2();
+}
+
 void Widget::MsgStart()
 {
     Forward(MSG_START, 0);
@@ -194,15 +237,25 @@ bool Widget::MsgWantFocus()
     return false;
 }
 
-void Widget::MsgGotFocus()
+void Widget::GotFocus()
 {
     PlaySample(SAMPLE_GOTFOCUS);
+    MsgGotFocus();
+}
+
+void Widget::LostFocus()
+{
+    PlaySample(SAMPLE_LOSTFOCUS);
+    MsgLostFocus();
+}
+
+void Widget::MsgGotFocus()
+{
     Forward(MSG_GOTFOCUS, 0);
 }
 
 void Widget::MsgLostFocus()
 {
-    PlaySample(SAMPLE_LOSTFOCUS);
     Forward(MSG_LOSTFOCUS, 0);
 }
 
@@ -466,7 +519,29 @@ void Widget::PlaySample(int event)
 
 void Widget::SetSkin(Skin* newSkin)
 {
+    Dialog* parent = GetParent();
+    if (!newSkin && parent) newSkin = parent->GetSkin();
     if (newSkin) skin = newSkin;
+    ApplySkin();
+}
+
+void Widget::ApplySkin() {}
+
+void Widget::TakeTextStyle(int textClass)
+{
+    if (!skin || textClass < 0 || textClass >= TEXT_CLASS_COUNT) return;
+    for (int state = 0; state < TEXT_STATE_COUNT; ++state) {
+        SetTextColor(skin->fontColor[textClass][state], skin->shadowColor[textClass][state], state);
+        SetFont(skin->fontIndex[textClass][state], state);
+    }
+}
+
+int Widget::DrawState() const
+{
+    if (IsDisabled()) return TS_DISABLED;
+    if (IsSelected()) return TS_SELECTED;
+    if (HasFocus()) return TS_FOCUSED;
+    return TS_NORMAL;
 }
 
 void Widget::ChangeSkin(Skin* newSkin)

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <memory>
 
 class Dialog;
@@ -24,6 +25,22 @@ int WidgetProc(int msg, DIALOG* d, int c);
 // Drawing: MsgDraw paints into the back buffer of the holding dialog
 // (GetCanvas, null while that dialog does not run) at the entry coordinates
 // and then queues the painted area with ShowSelf or ShowRect.
+//
+// Overriding. Each virtual operation below is marked with what an override
+// owes the base class:
+//   [replace]   the base only forwards the event to the dialog (or does
+//               nothing); an override that handles the event replaces it and
+//               calls the base only if the dialog should hear of it too.
+//   [call base] the base keeps the widget's state; an override must call it.
+// Work that must never be lost does not live in an overridable slot at all:
+//   - WidgetProc clears the dirty bit after every MsgDraw and turns the
+//     answers into result bits (D_WANTFOCUS for wantsFocus, D_USED_CHAR);
+//   - GotFocus and LostFocus, which WidgetProc calls, play the focus sounds
+//     and then call the hooks MsgGotFocus and MsgLostFocus;
+//   - SetSkin stores the skin and then calls the hook ApplySkin, where a
+//     control re-reads its fonts, colours, bitmap and samples.
+// A control therefore overrides MsgGotFocus to redraw without losing its
+// sound, and ApplySkin rather than SetSkin.
 class Widget {
 public:
     Widget();
@@ -31,20 +48,28 @@ public:
     Widget& operator=(const Widget&) = delete;
 
     // The order of the virtual operations below is the widget's slot table.
+    // [call base] an override that keeps more per entry copies it after the base.
     virtual void AttachEntry(DIALOG* slot);
-    virtual void DetachEntry();
+    virtual void DetachEntry();  // [call base]
     virtual ~Widget();
 
+    // Messages of the dialog loop, all [replace]: the base forwards the
+    // message to the dialog (MsgIdle, MsgTick and MsgOther do nothing) and
+    // the answers of the bool ones are false.
     virtual void MsgStart();
     virtual void MsgEnd();
+    // Paints the widget; the dirty bit is cleared after it by WidgetProc.
     virtual void MsgDraw();
     virtual void MsgClick();
     virtual void MsgDClick();
     virtual void MsgKey();
+    // True when the key was used: the dialog then offers it to nobody else.
     virtual bool MsgChar(int c);
     virtual bool MsgUChar(int c);
     virtual bool MsgXChar(int c);
+    // True takes the focus when it is offered (wantsFocus does too).
     virtual bool MsgWantFocus();
+    // Hooks of GotFocus and LostFocus: the sound has played already.
     virtual void MsgGotFocus();
     virtual void MsgLostFocus();
     virtual void MsgGotMouse();
@@ -64,6 +89,9 @@ public:
     virtual void MsgTick();
     virtual void MsgOther(int msg);
 
+    // The operations from here on keep the widget's state: every override
+    // is [call base] (or calls the setter it stands for, as SetPos calls
+    // SetX and SetY), unless marked otherwise.
     // Setters of the entry; all but Hide mark the widget dirty.
     virtual void SetX(int x);
     virtual void SetY(int y);
@@ -111,8 +139,9 @@ public:
     // Per sound event (SkinSample: activate, close, got focus, ...).
     virtual void SetSample(int sample, int event);
     virtual SAMPLE* GetSample(int event);
-    // Stores the skin when not null; classes re-read their settings from the
-    // skin they hold.
+    // Takes the skin given, else (null) the holding dialog's, else keeps the
+    // one held, and then has the widget re-read its settings (ApplySkin).
+    // [call base]: Dialog overrides it to pass the change to its widgets.
     virtual void SetSkin(Skin* newSkin);
     virtual void ChangeSkin(Skin* newSkin);
     virtual Skin* GetSkin();
@@ -121,7 +150,12 @@ public:
     // a reveal animation type over length GUI clock ticks.
     virtual void ShowRect(int x1, int y1, int x2, int y2, int type, int length);
     virtual void ShowSelf(int type, int length);
-    virtual bool Is(const Widget* other);
+    virtual bool Is(const Widget* other);  // [replace]: the base compares addresses
+
+    // The entries WidgetProc calls for the focus messages: the got-focus or
+    // lost-focus sample, then the hook MsgGotFocus or MsgLostFocus.
+    void GotFocus();
+    void LostFocus();
 
     int GetX() const { return entry->x; }
     int GetY() const { return entry->y; }
@@ -159,9 +193,34 @@ public:
     int GetFontSlot(int state) const;
     int GetSampleIndex(int event) const;
 
+    // The TextState a control draws in: Disabled when disabled, else
+    // Selected when selected, else Focused with the focus, else Normal.
+    int DrawState() const;
+
 protected:
+    // Hook of SetSkin, called after the skin was stored: re-read the skin
+    // settings from GetSkin(), which may be null (then keep the current
+    // ones). The base reads nothing. Constructors of controls call it too.
+    virtual void ApplySkin();
+
     // Hands an event to the HandleEvent of the holding dialog, if any.
     void Forward(int msg, int arg);
+    // What every control does when it is activated (a button pressed, Enter
+    // in an edit box, a hot key): plays the activate sample, reports
+    // MSG_ACTIVATE to the dialog and then, with D_EXIT, closes the dialog.
+    void Activate();
+    // Per TextState the skin's font slot, text and shadow colour of a class.
+    void TakeTextStyle(int textClass);
+    // Runs the holding dialog's Idle, then step (when given), for as long as
+    // the left mouse button is held; nothing without a dialog, and the wait
+    // ends if the widget leaves its dialog meanwhile.
+    void IdleWhileLeftButtonHeld(const std::function<void()>& step = {});
+    // The mouse position relative to the holding dialog (the screen when
+    // there is none).
+    int MouseXInDialog() const;
+    int MouseYInDialog() const;
+    // The mouse lies on the widget, right and bottom edges included.
+    bool MouseOver() const;
     void SetDirtyBit() { entry->flags |= D_DIRTY; }
     // Stores a value of the entry and marks the widget dirty.
     template <typename T>

@@ -1,9 +1,13 @@
 #include "toolkit/skin/datafile.h"
 
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/byte_cursor.h"
 #include "toolkit/skin/memory_packfile.h"
 
+#include <allegro/internal/aintern.h>
+
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +24,8 @@ using Bytes = std::vector<unsigned char>;
 using Cursor = ByteCursor;
 
 constexpr long kReadBlock = 1L << 16;
-constexpr long kMaxFileBytes = 1L << 30;      // logical size of a whole data file
-constexpr long kMaxObjectBytes = 1L << 28;    // one object, unpacked
+constexpr long kMaxFileBytes = 64L << 20;     // a data file, on disk and unpacked
+constexpr long kMaxObjectBytes = 64L << 20;   // one object, unpacked
 constexpr long kMaxObjects = 1L << 20;        // objects in one (nested) file
 constexpr long kMaxPropertyBytes = 1L << 16;  // one property string
 constexpr int kMaxNesting = 64;               // nested "FILE" objects
@@ -32,13 +36,16 @@ constexpr long kObjectHeaderBytes = 12;
 // Allegro's object layouts.
 constexpr long kRleMemoryPerStoredByte = 2;
 constexpr int kMidiTracks = 32;
-constexpr long kOldFontGlyphs = 95;
+constexpr long kOldFontGlyphs = 224;  // the fonts of Allegro 3: characters 32..255
 constexpr int kOldFont8x8 = 8;
 constexpr int kOldFont8x16 = 16;
 constexpr int kOldFontProportional = -1;
-constexpr int kFontRanges = 0;
-constexpr int kMonoGlyphs = 1;
+constexpr int kNewFontFormat = 0;
+constexpr int kMonoRange = 1;
+constexpr int kMonoRangeToo = 255;
+constexpr int kOldColourRange = 0;  // read as 8-bit
 constexpr int kBitsPerByte = 8;
+constexpr long kMaxGlyphSide = SHRT_MAX;  // glyphs keep their size in shorts
 
 // ---- Reading the file ------------------------------------------------------
 
@@ -82,9 +89,13 @@ PlainRead ReadPlainFile(const char* path, Bytes& out)
     return whole ? PlainRead::Done : PlainRead::Failed;
 }
 
-// The file's bytes after the packing magic, unpacked when the file is packed.
+// The file's bytes after the packing magic, unpacked when the file is
+// packed. Only regular files of a sensible size are read, and no path with
+// a '#', which Allegro's loader would take for an object inside another
+// data file.
 bool ReadLogicalBytes(const char* path, Bytes& out)
 {
+    if (std::strchr(path, '#') || !IsRegularFileUpTo(path, kMaxFileBytes)) return false;
     const PlainRead plain = ReadPlainFile(path, out);
     if (plain != PlainRead::NotPlain) return plain == PlainRead::Done;
     out.clear();
@@ -99,7 +110,11 @@ bool ReadLogicalBytes(const char* path, Bytes& out)
 using UnpackState = std::unique_ptr<LZSS_UNPACK_DATA, DestroyWith<free_lzss_unpack_data>>;
 
 // Unpacks an object's compressed bytes; true when they yield all `size`
-// bytes. Output grows with what really unpacks, not with the claimed size.
+// bytes and the decoder took every compressed byte to make them. Allegro
+// reads a compressed object on from its start for as long as the decoder
+// asks, whatever length the object claims: compressed bytes left over would
+// be read as the next object. Output grows with what really unpacks, not
+// with the claimed size.
 bool Unpack(const unsigned char* packed, long packedSize, long size, Bytes& out)
 {
     MemoryStream stream{packed, packedSize, 0};
@@ -116,7 +131,7 @@ bool Unpack(const unsigned char* packed, long packedSize, long size, Bytes& out)
         out.resize(at + (got > 0 ? got : 0));
         if (got < want) return false;
     }
-    return true;
+    return stream.pos == packedSize;
 }
 
 // ---- Object contents -------------------------------------------------------
@@ -136,25 +151,106 @@ long StoredPixelBytes(int bits)
     }
 }
 
+// A picture: depth, width, height, then its pixels, of at most the given
+// side (glyphs keep their size in shorts).
+bool CheckPicture(Cursor& c, int bits, long maxSide)
+{
+    long width, height;
+    if (!c.UnsignedWord(width) || !c.UnsignedWord(height)) return false;
+    const long pixelBytes = StoredPixelBytes(bits);
+    if (pixelBytes == 0 || width > maxSide || height > maxSide) return false;
+    return c.Skip(width * height * pixelBytes);
+}
+
 bool CheckBitmap(Cursor c)
 {
     int bits;
-    long width, height;
-    if (!c.Word(bits) || !c.UnsignedWord(width) || !c.UnsignedWord(height)) return false;
-    const long pixelBytes = StoredPixelBytes(bits);
-    return pixelBytes > 0 && width * height * pixelBytes <= c.Left();
+    return c.Word(bits) && CheckPicture(c, bits, LONG_MAX);
+}
+
+// ---- RLE sprites -------------------------------------------------------------
+
+// The runs of an RLE sprite as Allegro reads them into memory: per line, a
+// count that skips pixels (negative) or is followed by that many pixels
+// (positive), until the line's end marker. Allegro writes them into a block
+// of the size the object claims without looking, and draws them without
+// looking either, so every line must end, fit the sprite's width and fit
+// that block.
+struct RleLayout {
+    long countBytes;    // stored bytes of a count
+    long pixelBytes;    // stored bytes of a pixel
+    long memoryBytes;   // bytes of a count or pixel in memory
+    uint32_t endMark;   // stored end of a line
+    uint32_t drawnEnd;  // end of a line in memory, which no run may look like
+};
+
+bool ReadRleCount(Cursor& c, const RleLayout& layout, long& count, uint32_t& raw)
+{
+    const unsigned char* p;
+    if (!c.Take(layout.countBytes, p)) return false;
+    if (layout.countBytes == 1) {
+        raw = p[0];
+        count = int8_t(p[0]);
+    } else if (layout.countBytes == 2) {
+        raw = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
+        count = int16_t(uint16_t(raw));
+    } else {
+        raw = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+        count = int32_t(raw);
+    }
+    return true;
+}
+
+bool CheckRleLines(Cursor c, const RleLayout& layout, long width, long height, long memory)
+{
+    long used = 0;
+    for (long y = 0; y < height; ++y) {
+        long x = 0;
+        for (;;) {
+            long count;
+            uint32_t raw;
+            if (!ReadRleCount(c, layout, count, raw)) return false;
+            used += layout.memoryBytes;
+            if (raw == layout.endMark) break;
+            if (count >= 0 && raw == layout.drawnEnd) return false;
+            const long pixels = count < 0 ? -count : count;
+            if (pixels > width - x) return false;
+            x += pixels;
+            if (count > 0) {
+                if (!c.Skip(pixels * layout.pixelBytes)) return false;
+                used += pixels * layout.memoryBytes;
+            }
+            if (used > memory) return false;
+        }
+        if (used > memory) return false;
+    }
+    return true;
 }
 
 // The size is that of the sprite in memory, where 24- and 32-bit pixels take
 // four bytes against three stored: it may exceed the stored bytes, but not
-// absurdly.
+// absurdly. 8-bit sprites are stored as they lie in memory.
 bool CheckRleSprite(Cursor c)
 {
     int bits;
     long width, height, size;
     if (!c.Word(bits) || !c.UnsignedWord(width) || !c.UnsignedWord(height) || !c.Long(size)) return false;
-    return StoredPixelBytes(bits) > 0 && size >= 0 && size / kRleMemoryPerStoredByte <= c.Left();
+    if (StoredPixelBytes(bits) == 0 || size < 0 || size / kRleMemoryPerStoredByte > c.Left()) return false;
+    switch (bits) {
+    case 8: {
+        const unsigned char* stored;
+        if (!c.Take(size, stored)) return false;
+        return CheckRleLines(Cursor(stored, size), {1, 1, 1, MASK_COLOR_8, MASK_COLOR_8}, width, height, size);
+    }
+    case 15: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_15}, width, height, size);
+    case 16: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_16}, width, height, size);
+    case 24: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_24}, width, height, size);
+    case 32: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);
+    default: return CheckRleLines(c, {4, 4, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);  // -32, RGBA
+    }
 }
+
+// ---- Samples and songs ---------------------------------------------------------
 
 // Negative bits mean stereo.
 bool CheckSample(Cursor c)
@@ -179,43 +275,63 @@ bool CheckMidi(Cursor c)
     return true;
 }
 
-bool CheckGlyph(Cursor& c, bool mono)
+// ---- Fonts -----------------------------------------------------------------------
+
+// Allegro draws a row of a mono glyph until it has drawn `width` pixels,
+// counting from one: a glyph of rows but no width is drawn without end.
+bool CheckMonoGlyph(Cursor& c)
 {
     long width, height;
     if (!c.UnsignedWord(width) || !c.UnsignedWord(height)) return false;
-    const long rowBytes = mono ? (width + kBitsPerByte - 1) / kBitsPerByte : width;
-    if (height > 0 && rowBytes > c.Left() / height) return false;
-    return c.Skip(rowBytes * height);
+    if (width > kMaxGlyphSide || height > kMaxGlyphSide || (width == 0 && height > 0)) return false;
+    return c.Skip((width + kBitsPerByte - 1) / kBitsPerByte * height);
 }
 
+// The ranges of a font of Allegro 4: each a kind byte (mono, or the colour
+// depth of its glyph pictures), its first and last character and a glyph
+// per character. Allegro takes the font's kind from its last range and
+// frees every range as that kind, and leaves a font without ranges with no
+// kind at all: a font is one or more ranges of one kind (and one depth).
 bool CheckFontRanges(Cursor& c)
 {
     long ranges;
-    if (!c.UnsignedWord(ranges)) return false;
+    if (!c.UnsignedWord(ranges) || ranges == 0) return false;
+    int fontKind = -1;
     for (long r = 0; r < ranges; ++r) {
-        int mono;
+        int kind;
         long first, last;
-        if (!c.Byte(mono) || !c.Long(first) || !c.Long(last) || last < first) return false;
+        if (!c.Byte(kind) || !c.Long(first) || !c.Long(last)) return false;
+        if (kind == kMonoRangeToo) kind = kMonoRange;
+        if (kind == kOldColourRange) kind = 8;
+        if (fontKind >= 0 && kind != fontKind) return false;
+        fontKind = kind;
+        const bool mono = kind == kMonoRange;
+        if (!mono && StoredPixelBytes(kind) == 0) return false;
+        if (first < 0 || last < first || last == INT32_MAX) return false;
         const long glyphs = last - first + 1;
         if (glyphs > c.Left() / 4) return false;  // every glyph has a 4-byte size
         for (long g = 0; g < glyphs; ++g)
-            if (!CheckGlyph(c, mono == kMonoGlyphs)) return false;
+            if (mono ? !CheckMonoGlyph(c) : !CheckPicture(c, kind, kMaxGlyphSide)) return false;
     }
     return true;
 }
 
+// The formats dat writes: a fixed font of Allegro 3 with 8 or 16 rows per
+// glyph (Allegro reads 224 glyphs of them, characters 32..255), a
+// proportional font of Allegro 3 (-1), whose 8-bit glyph pictures end where
+// the object does, each whole; or the ranges of Allegro 4 (0).
 bool CheckFont(Cursor c)
 {
     int format;
     if (!c.Word(format)) return false;
     switch (format) {
-    case kOldFont8x8: return c.Skip(kOldFontGlyphs * 8);
-    case kOldFont8x16: return c.Skip(kOldFontGlyphs * 16);
+    case kOldFont8x8:
+    case kOldFont8x16: return c.Skip(long(kOldFontGlyphs) * format);
     case kOldFontProportional:
-        for (int g = 0; g < kOldFontGlyphs; ++g)
-            if (!CheckGlyph(c, false)) return false;
+        for (int g = 0; g < kOldFontGlyphs && c.Left() > 0; ++g)
+            if (!CheckPicture(c, 8, kMaxGlyphSide)) return false;
         return true;
-    case kFontRanges: return CheckFontRanges(c);
+    case kNewFontFormat: return CheckFontRanges(c);
     default: return false;
     }
 }
@@ -243,10 +359,25 @@ bool CheckContents(long type, const unsigned char* data, long size, int depth)
 
 // ---- Structure -------------------------------------------------------------
 
+// A property whose id is the end marker would end the object's property
+// list early and leave the properties after it unfreed.
 bool SkipProperty(Cursor& c)
 {
     long id, size;
-    return c.Long(id) && c.Long(size) && size >= 0 && size <= kMaxPropertyBytes && c.Skip(size);
+    return c.Long(id) && id != DAT_END && c.Long(size) && size >= 0 && size <= kMaxPropertyBytes && c.Skip(size);
+}
+
+// Allegro builds an object with the loader registered for its type and
+// keeps an unknown type as plain bytes; but the unused entries of its table
+// carry the end marker's type and no loader, so an object of that type
+// (or of any type registered without a loader) would be built by calling
+// nothing.
+bool AllegroCanBuild(long type)
+{
+    if (type == DAT_END) return false;
+    for (int i = 0; i < MAX_DATAFILE_TYPES; ++i)
+        if (_datafile_type[i].type == type) return _datafile_type[i].load != nullptr;
+    return true;
 }
 
 // One object: its properties, its type, its two lengths and its contents.
@@ -260,7 +391,7 @@ bool WalkObject(Cursor& c, int depth)
         if (!SkipProperty(c) || !c.Long(type)) return false;
     }
     long storedSize, size;
-    if (!c.Long(storedSize) || !c.Long(size)) return false;
+    if (!AllegroCanBuild(type) || !c.Long(storedSize) || !c.Long(size)) return false;
     if (storedSize < 0 || storedSize > kMaxObjectBytes) return false;
     const unsigned char* stored;
     if (!c.Take(storedSize, stored)) return false;

@@ -8,9 +8,15 @@
 // on a truncated one, and on an object it cannot decode. Every data file the
 // program opens is checked here first: the whole structure is read through
 // Allegro's packfile reading (packed files work), and a file whose objects
-// or properties run past its end, whose counts or lengths are absurd, or
-// whose pictures, samples, fonts or songs do not fit their own lengths is
-// refused. Also false for a missing or unreadable file.
+// or properties run past its end, whose counts or lengths are absurd, whose
+// pictures, samples, fonts or songs do not fit their own lengths, or that
+// holds anything Allegro's loader would mis-build (an object type without a
+// loader, a compressed object whose bytes do not decode to exactly its
+// length, a font without ranges or of mixed kinds, an RLE sprite whose runs
+// overrun it, a property with the end marker's id) is refused. Also false
+// for a missing file, one that is not a regular file (a pipe would block),
+// one over 64 MB, and a path with a '#' (Allegro's syntax for an object
+// inside another data file).
 bool DatafileIsWhole(const char* path);
 
 // load_datafile of a file that passed the check, else null. Owns the result.

@@ -239,6 +239,18 @@ void CopyHotkeyText(const char* text, HotkeyCopy& copy)
     usetc(copy.text + copy.length, 0);
 }
 
+}  // namespace
+
+int HotkeyChar(const char* text)
+{
+    HotkeyCopy copy;
+    CopyHotkeyText(text ? text : "", copy);
+    if (copy.markPos < 0 || copy.markPos >= copy.length) return 0;
+    return ugetc(copy.text + copy.markPos);
+}
+
+namespace {
+
 // Text operations of a Font: anti-aliased output when smoothing is on.
 class FontTextOps {
 public:
@@ -440,6 +452,11 @@ int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y
     return DrawHotkeyTextWith(bmp, FontTextOps(*font), text, x, y, color, shadow, background, centre);
 }
 
+int FontHeight(const Font* font)
+{
+    return font ? font->TextHeight() : text_height(::font);
+}
+
 int HotkeyTextWidth(const char* text, const Font* font)
 {
     return DrawHotkeyText(nullptr, font, text, 0, 0, 0, -1, -1, false);
@@ -471,4 +488,15 @@ void HidePointer()
 void SetTextSmoothing(bool on)
 {
     textSmoothing = on;
+}
+
+ClipScope::ClipScope(BITMAP* bmp, int x1, int y1, int x2, int y2) : bmp_(bmp)
+{
+    get_clip_rect(bmp_, &x1_, &y1_, &x2_, &y2_);
+    set_clip_rect(bmp_, std::max(x1, x1_), std::max(y1, y1_), std::min(x2, x2_), std::min(y2, y2_));
+}
+
+ClipScope::~ClipScope()
+{
+    set_clip_rect(bmp_, x1_, y1_, x2_, y2_);
 }

@@ -35,6 +35,11 @@ void DrawDottedRect(BITMAP* bmp, int x1, int y1, int x2, int y2, int color);
 int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow, int background,
                    bool centre);
 int HotkeyTextWidth(const char* text, const Font* font);
+// The text height of a Font; of Allegro's font for null, as DrawHotkeyText draws.
+int FontHeight(const Font* font);
+// The character the text's shortcut marker points at (the one drawn
+// underlined), 0 when it has none.
+int HotkeyChar(const char* text);
 int DrawHotkeyTextRaw(BITMAP* bmp, FONT* font, const char* text, int x, int y, int color, int shadow, int background,
                       bool centre);
 int HotkeyTextWidthRaw(const char* text, FONT* font);
@@ -54,3 +59,18 @@ extern int (*MouseX)();
 extern int (*MouseY)();
 extern int (*MouseZ)();
 extern int (*MouseButtons)();
+
+// Narrows a bitmap's clipping rectangle to its intersection with (x1, y1) -
+// (x2, y2), corners inclusive, for as long as it lives; then puts the old one
+// back. An empty intersection draws nothing.
+class ClipScope {
+public:
+    ClipScope(BITMAP* bmp, int x1, int y1, int x2, int y2);
+    ~ClipScope();
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    BITMAP* bmp_;
+    int x1_, y1_, x2_, y2_;
+};

@@ -1,12 +1,23 @@
 #include "toolkit/skin/font.h"
 
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/runtime/text.h"
+#include "toolkit/skin/datafile.h"
+#include "toolkit/skin/picture_file.h"
+
+#include <allegro/internal/aintern.h>
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -27,6 +38,19 @@ constexpr long kBiosShortRows = 8;
 constexpr long kBiosTallRows = 16;
 constexpr int kBitsPerByte = 8;
 constexpr int kCopyChunk = 4096;
+// No font file of any format comes near this; a face of the font library
+// is read whole by FreeType.
+constexpr long kMaxFontFileBytes = 64L << 20;
+// Font scripts: a few lines of text, naming fonts that may be scripts in
+// turn, to this depth. Lines are read as Allegro's script reader reads
+// them, at most this long; characters run from 1 to the last of Unicode.
+constexpr long kMaxScriptBytes = 64L << 10;
+constexpr int kMaxScriptDepth = 8;
+constexpr size_t kMaxScriptLine = 1022;
+constexpr long kLastCharacter = 0x10FFFF;
+// Picture fonts: glyph boxes are ringed by this colour (8-bit pictures) or
+// by yellow; the first box holds character 32.
+constexpr int kBoxColor8 = 255;
 
 bool HasExtension(const char* path, const char* ascii)
 {
@@ -76,6 +100,8 @@ long GlyphBytes(long width, long rows)
 }
 
 // The GRX loader takes a cut file at its word: only whole files reach it.
+// Glyphs of rows but no width are refused too: Allegro would draw their
+// rows without end.
 bool IsWholeGrxFile(const char* path)
 {
     const PackfilePtr file = ReadFile(path);
@@ -92,6 +118,7 @@ bool IsWholeGrxFile(const char* path)
     for (long c = first; c <= last; ++c) {
         long glyphWidth = width;
         if (!fixed && (glyphWidth = pack_igetw(in)) < 0) return false;
+        if (glyphWidth == 0) return false;
         body += GlyphBytes(glyphWidth, rows);
     }
     return HasBytes(in, body);
@@ -110,6 +137,165 @@ FONT* LoadFnt(const char* path)
     return IsBiosFile(path, true) ? load_bios_font(path, nullptr, nullptr) : nullptr;
 }
 
+// ---- Picture fonts -----------------------------------------------------------
+
+// Allegro's rule for the top-left corner of a glyph box in a picture font:
+// a pixel of the ring colour with ring-coloured pixels right of it and
+// below it and none diagonally inside (from such a corner Allegro always
+// finds a box). grab_font_from_bitmap takes the height of the font from the
+// first glyph even when there is none.
+bool HasGlyphBox(BITMAP* picture)
+{
+    const int depth = bitmap_color_depth(picture);
+    const int ring = _bitmap_has_alpha(picture) ? getpixel(picture, 0, 0)
+                     : depth == 8               ? kBoxColor8
+                                                : makecol_depth(depth, 255, 255, 0);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x)
+            if (getpixel(picture, x, y) == ring && getpixel(picture, x + 1, y) == ring &&
+                getpixel(picture, x, y + 1) == ring && getpixel(picture, x + 1, y + 1) != ring)
+                return true;
+    return false;
+}
+
+// load_bitmap_font, with the picture's header and its glyph boxes checked
+// before Allegro builds a font of it. 8-bit pictures stay 8-bit.
+FONT* LoadPictureFont(const char* path)
+{
+    if (!PictureFileIsSensible(path)) return nullptr;
+    const int conversion = get_color_conversion();
+    set_color_conversion(COLORCONV_MOST | COLORCONV_KEEP_TRANS);
+    const BitmapPtr picture(load_bitmap(path, nullptr));
+    set_color_conversion(conversion);
+    return picture && HasGlyphBox(picture.get()) ? grab_font_from_bitmap(picture.get()) : nullptr;
+}
+
+// The first font of a data file that passed the check, taken out of it.
+FONT* LoadDatafileFont(const char* path)
+{
+    const Datafile data(path);
+    if (!data) return nullptr;
+    for (DATAFILE* object = data.get(); object->type != DAT_END; ++object)
+        if (object->type == DAT_FONT) {
+            FONT* taken = static_cast<FONT*>(object->dat);
+            object->dat = nullptr;
+            return taken;
+        }
+    return nullptr;
+}
+
+// ---- Font scripts --------------------------------------------------------------
+
+FONT* LoadScriptedFont(const std::string& path, std::vector<std::string>& open);
+
+// A font a script line names, by the formats Allegro's load_font knows:
+// data files, GRX or BIOS, scripts, pictures.
+FONT* LoadNamedFont(const std::string& path, std::vector<std::string>& open)
+{
+    if (!IsRegularFileUpTo(path.c_str(), kMaxFontFileBytes)) return nullptr;
+    const char* file = path.c_str();
+    if (HasExtension(file, "dat")) return LoadDatafileFont(file);
+    if (HasExtension(file, "fnt")) return LoadFnt(file);
+    if (HasExtension(file, "txt")) return LoadScriptedFont(path, open);
+    for (const char* ext : {"bmp", "pcx", "lbm", "tga"})
+        if (HasExtension(file, ext)) return LoadPictureFont(file);
+    return nullptr;
+}
+
+// Allegro takes a script line's file name as it stands when such a file
+// exists, else beside the script when it is relative.
+std::string ScriptPath(const std::string& script, const char* name)
+{
+    if (RegularFileSize(name) >= 0) return name;
+    if (!is_relative_filename(name)) return {};
+    char path[kAsciiPathSize];
+    replace_filename(path, script.c_str(), name, sizeof path);
+    return path;
+}
+
+bool ReadScriptLines(const std::string& path, std::vector<std::string>& lines)
+{
+    if (!IsRegularFileUpTo(path.c_str(), kMaxScriptBytes)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxScriptLine) return false;
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// A character number of a script line, as strtol reads it.
+bool ScriptNumber(const char* text, long& value)
+{
+    value = std::strtol(text, nullptr, 0);
+    return value >= -1 && value <= kLastCharacter;
+}
+
+// The font a script builds, by the rules of Allegro's load_txt_font: every
+// line "file first [last]" takes the next glyphs of the file (from its first
+// glyph on, a file "-" going on in the previous one) for the characters
+// first to last (to the end of the file's glyphs without a last), and they
+// are merged into one font. Unlike Allegro's reader the named files are
+// loaded by the checked loaders of this file, a script that names itself
+// or one of the scripts that named it (or lies too deep) is refused rather
+// than read again without end, and a line that yields no glyphs fails
+// instead of dropping (and leaking) the font built so far.
+FONT* LoadScriptedFont(const std::string& path, std::vector<std::string>& open)
+{
+    std::error_code error;
+    const std::string self = std::filesystem::weakly_canonical(path, error).string();
+    if (error || int(open.size()) >= kMaxScriptDepth || std::find(open.begin(), open.end(), self) != open.end())
+        return nullptr;
+    std::vector<std::string> lines;
+    if (!ReadScriptLines(path, lines)) return nullptr;
+    open.push_back(self);
+    FontPtr built, source;
+    long glyphAt = 0;
+    bool failed = lines.empty();
+    for (std::string& line : lines) {
+        char* rest = nullptr;
+        const char* name = ustrtok_r(line.data(), AsciiText(" \t"), &rest);
+        const char* firstText = name ? ustrtok_r(nullptr, AsciiText(" \t"), &rest) : nullptr;
+        const char* lastText = firstText ? ustrtok_r(nullptr, AsciiText(" \t"), &rest) : nullptr;
+        long first = 0, last = -1;
+        if (!firstText || !ScriptNumber(firstText, first) || (lastText && !ScriptNumber(lastText, last)) ||
+            first <= 0 || (last > 0 && last < first)) {
+            failed = true;
+            break;
+        }
+        if (name[0] != '-') {
+            const std::string file = ScriptPath(path, name);
+            source.reset(file.empty() ? nullptr : LoadNamedFont(file, open));
+            if (source) glyphAt = get_font_range_begin(source.get(), -1);
+        }
+        if (!source) {
+            failed = true;
+            break;
+        }
+        if (last == -1) last = first + get_font_range_end(source.get(), -1) - glyphAt;
+        if (last < first || last > kLastCharacter) {
+            failed = true;
+            break;
+        }
+        FontPtr part(extract_font_range(source.get(), int(glyphAt), int(glyphAt + (last - first))));
+        if (!part) {
+            failed = true;
+            break;
+        }
+        if (first != glyphAt) transpose_font(part.get(), int(first - glyphAt));
+        glyphAt += last - first + 1;
+        built.reset(built ? merge_fonts(part.get(), built.get()) : part.release());
+        if (!built) {
+            failed = true;
+            break;
+        }
+    }
+    open.pop_back();
+    return failed ? nullptr : built.release();
+}
+
 bool IsAllegroFormat(const char* path)
 {
     for (const char* ext : {"bmp", "pcx", "lbm", "tga", "txt", "itf", "fnt"}) {
@@ -121,14 +307,19 @@ bool IsAllegroFormat(const char* path)
 // The Allegro loader the extension names; null when the file does not load.
 FONT* LoadAllegroFormatFont(const char* path)
 {
-    if (HasExtension(path, "txt")) return load_txt_font(path, nullptr, nullptr);
+    if (!IsRegularFileUpTo(path, kMaxFontFileBytes)) return nullptr;
+    if (HasExtension(path, "txt")) {
+        std::vector<std::string> open;
+        return LoadScriptedFont(path, open);
+    }
     if (HasExtension(path, "itf")) return IsBiosFile(path, false) ? load_bios_font(path, nullptr, nullptr) : nullptr;
     if (HasExtension(path, "fnt")) return LoadFnt(path);
-    return load_bitmap_font(path, nullptr, nullptr);  // bmp, pcx, lbm, tga
+    return LoadPictureFont(path);  // bmp, pcx, lbm, tga
 }
 
 ALFONT_FONT* LoadFace(const char* path)
 {
+    if (!IsRegularFileUpTo(path, kMaxFontFileBytes)) return nullptr;
     // uconvert hands back the path itself when it is already plain ASCII.
     char buffer[kAsciiPathSize];
     return alfont_load_font(uconvert(path, U_CURRENT, buffer, U_ASCII, sizeof buffer));

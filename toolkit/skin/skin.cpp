@@ -1,11 +1,14 @@
 #include "toolkit/skin/skin.h"
 
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/builtin.h"
 #include "toolkit/skin/draw.h"
+#include "toolkit/skin/picture_file.h"
 #include "toolkit/skin/skin_keys.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -72,6 +75,22 @@ constexpr int kPaletteMax = 63;
 bool InRange(int index, int slots)
 {
     return index >= 0 && index < slots;
+}
+
+// The pointer is drawn with its hot spot at the mouse position: a hot spot
+// off its picture would have Allegro draw the pointer from outside it. Held
+// to the nearest pixel of the picture (left alone without one).
+int HotSpotOn(const BITMAP* picture, int value, bool across)
+{
+    if (!picture) return value;
+    const int size = across ? picture->w : picture->h;
+    return std::clamp(value, 0, std::max(size - 1, 0));
+}
+
+void HoldHotSpot(CursorEntry& entry)
+{
+    entry.focusX = HotSpotOn(entry.image, entry.focusX, true);
+    entry.focusY = HotSpotOn(entry.image, entry.focusY, false);
 }
 
 // ---- Copies of slot objects ----------------------------------------------
@@ -356,6 +375,7 @@ void Skin::SetCursor(BITMAP* bitmap, int index, bool copy, int focusX, int focus
     CursorEntry& entry = cursors[index];
     Store(entry.image, bitmap, copy, CopyBitmap);
     if (entry.image) entry.focusX = focusX, entry.focusY = focusY;
+    HoldHotSpot(entry);
 }
 
 void Skin::SetSample(SAMPLE* sample, int index, bool copy)
@@ -394,35 +414,47 @@ void Skin::SetCursorFocus(int index, int x, int y)
     if (!InRange(index, kCursorSlots)) return;
     cursors[index].focusX = x;
     cursors[index].focusY = y;
+    HoldHotSpot(cursors[index]);
 }
 
 // ---- Single files into slots ----------------------------------------------
 
 namespace {
 
-// Regular files with any attributes; directories do not count.
-constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+// The largest picture or sound file read into a slot.
+constexpr long kMaxSlotFileBytes = 64L << 20;
 
+// A regular file, named literally, of a sensible size.
 Error CheckSlotFile(const char* file, int index, int slots)
 {
     if (!InRange(index, slots)) return Error::WrongIndex;
-    if (!file || !file_exists(file, kAnyFile, nullptr)) return Error::FileNotFound;
+    if (!IsRegularFileUpTo(file, kMaxSlotFileBytes)) return Error::FileNotFound;
     return Error::None;
 }
 
-BitmapPtr LoadPicture(const char* file)
+}  // namespace
+
+// Taken literally: Allegro's file_exists would match '*' and '?' as
+// wildcards, in time exponential in their number (see files.h).
+bool FileExists(const char* path)
 {
+    return path && RegularFileSize(path) >= 0;
+}
+
+// Allegro's picture readers allocate what the file's header claims: the
+// header is checked first.
+BitmapPtr LoadPictureFile(const char* file)
+{
+    if (!PictureFileIsSensible(file)) return nullptr;
     set_color_conversion(COLORCONV_TOTAL);
     return BitmapPtr(load_bitmap(file, nullptr));
 }
-
-}  // namespace
 
 Error Skin::LoadBitmap(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kBitmapSlots);
     if (check != Error::None) return check;
-    BitmapPtr bitmap = LoadPicture(file);
+    BitmapPtr bitmap = LoadPictureFile(file);
     if (!bitmap) return Error::OutOfMemory;
     bitmaps[index].Own(std::move(bitmap));
     return Error::None;
@@ -432,9 +464,10 @@ Error Skin::LoadCursor(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kCursorSlots);
     if (check != Error::None) return check;
-    BitmapPtr image = LoadPicture(file);
+    BitmapPtr image = LoadPictureFile(file);
     if (!image) return Error::OutOfMemory;
     cursors[index].image.Own(std::move(image));
+    HoldHotSpot(cursors[index]);
     return Error::None;
 }
 
@@ -466,7 +499,8 @@ void Skin::SelectCursor(int index)
     const CursorEntry& entry = GetCursor(index);
     show_mouse(nullptr);
     set_mouse_sprite(entry.image);
-    set_mouse_sprite_focus(entry.focusX, entry.focusY);
+    // An empty slot shows Allegro's own arrow: the hot spot is held to it.
+    set_mouse_sprite_focus(HotSpotOn(mouse_sprite, entry.focusX, true), HotSpotOn(mouse_sprite, entry.focusY, false));
     if (pointerShown) show_mouse(screen);
 }
 

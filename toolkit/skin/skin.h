@@ -163,6 +163,13 @@ int ParseColor(const char* text);
 // The pixel tinted towards a colour with weight amount / 256, through HSV.
 int TintColor(int pixel, int tint, int amount);
 
+// A regular file exists at the path, named literally (no wildcards); what
+// is inside is judged by the reader of each kind of file.
+bool FileExists(const char* path);
+// A picture file (any format Allegro reads) in the screen's colour depth;
+// null when it does not load.
+BitmapPtr LoadPictureFile(const char* file);
+
 // The one skin of the program, made by InitToolkit; null before and after.
 extern Skin* theSkin;
 

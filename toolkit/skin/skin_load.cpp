@@ -1,3 +1,4 @@
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/datafile.h"
@@ -20,16 +21,11 @@ constexpr int kPathBytes = 2048;
 // The hot-spot text of a cursor file is read into a buffer of this size.
 constexpr int kHotSpotTextBytes = 4096;
 
-// Regular files with any attributes; directories do not count.
-constexpr int kAnyFile = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+// A description is a page of text; anything far larger is no skin.
+constexpr long kMaxDescriptionBytes = 1L << 20;
 
 constexpr int kDefaultFontSize = 10;
 constexpr int kNoMenuDelay = -1;
-
-bool FileExists(const char* path)
-{
-    return path && file_exists(path, kAnyFile, nullptr);
-}
 
 // ---- Configuration reading with ASCII names --------------------------------
 
@@ -240,7 +236,7 @@ Error Worse(Error current, Error next)
 Error Skin::Load(const char* path)
 {
     if (!path) return Error::None;
-    if (!FileExists(path)) return Error::NoSkinDescription;
+    if (!IsRegularFileUpTo(path, kMaxDescriptionBytes)) return Error::NoSkinDescription;
     set_config_file(path);
     // The built-in pictures Reset draws are the ones a bitmap file starts
     // from, as long as nothing changes how their colours are matched.
@@ -285,7 +281,9 @@ Error Skin::LoadPaletteFile(const char* path)
     if (!FileExists(path)) return Error::NoSkinData;
     Datafile data(path);
     if (!data) return Error::NoSkinData;
-    if (DATAFILE* palette = FindObject(data, "XTRA_PALETTE", DAT_PALETTE)) set_palette(static_cast<RGB*>(palette->dat));
+    // Palettes are kept as the bytes the file holds: a short one is no palette.
+    DATAFILE* palette = FindObject(data, "XTRA_PALETTE", DAT_PALETTE);
+    if (palette && palette->size >= long(sizeof(PALETTE))) set_palette(static_cast<RGB*>(palette->dat));
     return Error::None;
 }
 
@@ -316,7 +314,7 @@ Error Skin::LoadCursorFile(const char* path)
     set_color_conversion(COLORCONV_TOTAL);
     Datafile data(path);
     if (!data) return Error::NoSkinData;
-    HotSpots hotSpots(data.Find(AsciiText("MOUSE_XY")));
+    HotSpots hotSpots(FindObject(data, "MOUSE_XY", DAT_DATA));
     for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
         DATAFILE* object = FindObject(data, kSkinCursorNames[i], DAT_BITMAP);
         if (!object) continue;

@@ -1,5 +1,6 @@
 #include "toolkit/startup/settings.h"
 
+#include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/skin/draw.h"
@@ -62,7 +63,7 @@ Settings::~Settings()
 
 void Settings::Load()
 {
-    set_config_file(fileName.c_str());
+    UseConfigFile(fileName.c_str());
     const char* text = get_config_string(AsciiText(kSection), AsciiText("skin"), AsciiText(Defaults::skin));
     skin.assign(text ? text : Defaults::skin);
     if (skin.size() > static_cast<size_t>(kMaxSkinLength)) skin.resize(kMaxSkinLength);
@@ -81,7 +82,7 @@ void Settings::Load()
 
 void Settings::Save()
 {
-    set_config_file(fileName.c_str());
+    UseConfigFile(fileName.c_str());
     set_config_string(AsciiText(kSection), AsciiText("skin"), skin.c_str());
     WriteInt("width", width);
     WriteInt("height", height);

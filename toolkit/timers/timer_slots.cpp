@@ -2,8 +2,11 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 std::atomic<int> TimerSlots::tickCount[TimerSlots::kSlotCount];
 int TimerSlots::period[TimerSlots::kSlotCount];
+std::atomic<long long> TimerSlots::lastTick[TimerSlots::kSlotCount];
 
 namespace {
 
@@ -13,6 +16,7 @@ template <int Slot>
 void CountTick()
 {
     TimerSlots::tickCount[Slot].fetch_add(1, std::memory_order_relaxed);
+    TimerSlots::lastTick[Slot].store(TimerSlots::Now(), std::memory_order_relaxed);
 }
 
 using TimerCallback = void (*)();
@@ -28,6 +32,7 @@ int TimerSlots::Install(int periodMs)
     if (periodMs <= 0) return -1;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (period[slot] != 0) continue;
+        lastTick[slot] = Now();
         if (install_int(kCallbacks[slot], periodMs) != 0) return -1;
         period[slot] = periodMs;
         return slot;
@@ -38,6 +43,7 @@ int TimerSlots::Install(int periodMs)
 int TimerSlots::SetTimer(int slot, int periodMs)
 {
     if (!ValidSlot(slot) || periodMs <= 0) return -1;
+    lastTick[slot] = Now();
     const int installed = install_int(kCallbacks[slot], periodMs);
     if (installed == 0) period[slot] = periodMs;
     return installed;
@@ -58,4 +64,15 @@ int TimerSlots::Poll(int slot)
         if (tickCount[slot].compare_exchange_weak(pending, pending - 1, std::memory_order_relaxed)) return -1;
     }
     return 0;
+}
+
+long long TimerSlots::NextTickDue()
+{
+    constexpr long long kMicrosPerMs = 1000;
+    long long due = kNever;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (period[slot] <= 0) continue;
+        due = std::min(due, lastTick[slot].load(std::memory_order_relaxed) + period[slot] * kMicrosPerMs);
+    }
+    return due;
 }

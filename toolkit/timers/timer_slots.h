@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <limits>
 
 // Eight process-wide interval timers. Each slot has its own callback, run on
 // Allegro's timer thread, that only counts a tick; the dialog loop turns the
@@ -14,6 +16,20 @@ public:
     static std::atomic<int> tickCount[kSlotCount];
     // Period of each slot in milliseconds; 0 marks a free slot.
     static int period[kSlotCount];
+    // When each slot last counted a tick (or was installed), on Now's clock:
+    // the loop naps until the earliest next tick instead of polling.
+    static std::atomic<long long> lastTick[kSlotCount];
+
+    // A monotonic clock in microseconds, cheap enough for a timer callback.
+    static long long Now()
+    {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    // When the earliest installed slot ticks next, on Now's clock; kNever
+    // when no slot is installed.
+    static constexpr long long kNever = std::numeric_limits<long long>::max();
+    static long long NextTickDue();
 
     // Installs the lowest free slot with the period; the slot index, or -1
     // when all eight are in use, the period is not positive or Allegro refuses.

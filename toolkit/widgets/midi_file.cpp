@@ -3,8 +3,6 @@
 #include "toolkit/skin/byte_cursor.h"
 #include "toolkit/skin/memory_packfile.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -159,27 +157,6 @@ bool MidiIsSound(const unsigned char* data, long size)
 bool MidiIsSound(const std::vector<unsigned char>& bytes)
 {
     return MidiIsSound(bytes.data(), long(bytes.size()));
-}
-
-long RegularFileSize(const char* path)
-{
-    struct stat info;
-    if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    return long(info.st_size);
-}
-
-bool ReadSmallFile(const char* path, long maxBytes, std::vector<unsigned char>& bytes)
-{
-    bytes.clear();
-    const long size = RegularFileSize(path);
-    if (size < 0 || size > maxBytes) return false;
-    const FilePtr f(std::fopen(path, "rb"));
-    if (!f) return false;
-    // One byte more than expected tells a file that grew since stat.
-    bytes.resize(size_t(size) + 1);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    bytes.resize(got);
-    return !std::ferror(f.get()) && long(got) <= maxBytes;
 }
 
 MidiPtr LoadMidiBytes(const std::vector<unsigned char>& bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/runtime/files.h"
 #include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
@@ -27,13 +28,6 @@ constexpr long kMaxMidiFileBytes = 4L << 20;
 // track are ignored, as Allegro ignores them. A pure function of the bytes.
 bool MidiIsSound(const std::vector<unsigned char>& bytes);
 bool MidiIsSound(const unsigned char* data, long size);
-
-// The size of a regular file, or -1 for a missing path, a directory, a device
-// or a pipe (opening a pipe would wait for a writer).
-long RegularFileSize(const char* path);
-
-// Reads a regular file of at most maxBytes into bytes; false otherwise.
-bool ReadSmallFile(const char* path, long maxBytes, std::vector<unsigned char>& bytes);
 
 // The MIDI file at path, loaded by Allegro from the bytes that passed the
 // check; null for a missing, unreadable, oversized or unsound file.

@@ -1,0 +1,109 @@
+#include "toolkit/skin/picture_file.h"
+
+#include "toolkit/runtime/files.h"
+#include "toolkit/runtime/ownership.h"
+#include "toolkit/runtime/text.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The first bytes of a file, enough for every header below.
+constexpr size_t kHeaderBytes = 32;
+
+// BMP: the file header, then the size of the information header: 40 for
+// Windows (32-bit width and height, a negative height meaning top-down),
+// 12 for OS/2 (16-bit width and height). Allegro reads no other.
+constexpr long kBmpInfoSizeAt = 14;
+constexpr long kBmpWindowsInfo = 40;
+constexpr long kBmpOs2Info = 12;
+constexpr long kBmpSizeAt = 18;
+// PCX: xmin, ymin, xmax, ymax as 16-bit words.
+constexpr long kPcxWindowAt = 4;
+// TGA: width and height as 16-bit words.
+constexpr long kTgaSizeAt = 12;
+// LBM: "FORM", its length, "ILBM" or "PBM ", then the "BMHD" chunk with its
+// length 20 and the big-endian width and height.
+constexpr long kLbmHeaderAt = 12;
+constexpr long kLbmHeaderLength = 20;
+constexpr long kLbmSizeAt = 20;
+
+struct Header {
+    unsigned char bytes[kHeaderBytes];
+    size_t size;
+
+    long Little(long at, int count) const
+    {
+        uint32_t value = 0;
+        for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + i];
+        return count == 4 ? long(int32_t(value)) : long(value);
+    }
+    long Big(long at, int count) const
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i) value = (value << 8) | bytes[at + i];
+        return long(value);
+    }
+    bool Has(long at, const char* text) const { return std::memcmp(bytes + at, text, std::strlen(text)) == 0; }
+};
+
+bool ReadHeader(const char* path, Header& header)
+{
+    const FilePtr file(std::fopen(path, "rb"));
+    if (!file) return false;
+    header.size = std::fread(header.bytes, 1, sizeof header.bytes, file.get());
+    return header.size > 0;  // bytes a short file lacks stay 0, which no size passes
+}
+
+bool HasExtension(const char* path, const char* ascii)
+{
+    return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
+}
+
+// Width and height the header claims; false when Allegro would not read it.
+bool ClaimedSize(const char* path, const Header& h, long& width, long& height)
+{
+    if (HasExtension(path, "bmp")) {
+        const long info = h.Little(kBmpInfoSizeAt, 4);
+        if (!h.Has(0, "BM") || (info != kBmpWindowsInfo && info != kBmpOs2Info)) return false;
+        const int bytes = info == kBmpWindowsInfo ? 4 : 2;
+        width = h.Little(kBmpSizeAt, bytes);
+        height = h.Little(kBmpSizeAt + bytes, bytes);
+        if (height < 0) height = -height;
+        return true;
+    }
+    if (HasExtension(path, "pcx")) {
+        width = h.Little(kPcxWindowAt + 4, 2) - h.Little(kPcxWindowAt, 2) + 1;
+        height = h.Little(kPcxWindowAt + 6, 2) - h.Little(kPcxWindowAt + 2, 2) + 1;
+        return true;
+    }
+    if (HasExtension(path, "tga")) {
+        width = h.Little(kTgaSizeAt, 2);
+        height = h.Little(kTgaSizeAt + 2, 2);
+        return true;
+    }
+    if (HasExtension(path, "lbm")) {
+        if (!h.Has(0, "FORM") || !(h.Has(8, "ILBM") || h.Has(8, "PBM ")) || !h.Has(kLbmHeaderAt, "BMHD")) return false;
+        if (h.Big(kLbmHeaderAt + 4, 4) != kLbmHeaderLength) return false;
+        width = h.Big(kLbmSizeAt, 2);
+        height = h.Big(kLbmSizeAt + 2, 2);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PictureFileIsSensible(const char* path)
+{
+    if (!IsRegularFileUpTo(path, kMaxPictureFileBytes)) return false;
+    Header header{};
+    long width = 0, height = 0;
+    if (!ReadHeader(path, header) || !ClaimedSize(path, header, width, height)) return false;
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
