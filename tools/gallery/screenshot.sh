@@ -21,7 +21,7 @@ gallery_log=$(mktemp -d)/gallery
 start_gallery "$gallery" ${3:+"$3"}
 trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
 # The resizable window from beside the controls to the lower right.
-drag 420 44 470 284
+drag 420 44 440 284
 # The desk's pop-up menu in the space it left, then hover on the item with
 # a submenu until the submenu opens.
 click 372 52 3

@@ -14,12 +14,14 @@ constexpr int kColumnHeight = 330;
 constexpr int kMaxExhibits = 40;
 
 // The resizable window's widgets, in client coordinates.
-constexpr int kResizableWidgets = 5;
+constexpr int kResizableWidgets = ResizableWindow::kHintLines + 2;
 constexpr int kHintX = 8;
 constexpr int kHintY = 8;
-constexpr int kHintWidth = 180;
+constexpr int kHintWidth = 220;  // 27 characters of the built-in font
 constexpr int kLineHeight = 18;
-constexpr int kSliderY = kHintY + 3 * kLineHeight + 8;
+constexpr const char* kHintTexts[] = {"Drag the title bar to move", "and the edges to resize;",
+                                      "the buttons roll it up", "and maximise it."};
+constexpr int kSliderY = kHintY + ResizableWindow::kHintLines * kLineHeight + 8;
 constexpr int kSliderHeight = 20;
 constexpr int kBarY = kSliderY + kSliderHeight + 8;
 constexpr int kBarHeight = 16;
@@ -126,16 +128,14 @@ int ControlsWindow::HandleEvent(Widget* from, int msg, int arg)
 
 ResizableWindow::ResizableWindow(Reporter reporter)
     : ShowcaseWindow("resizable", "Move, resize, roll", kResizableWidgets, reporter),
-      moveHint("Drag the title bar to move,"),
-      resizeHint("an edge or a corner to resize;"),
-      rollHint("the buttons roll and maximise."),
       slider(0, kPercent, kStartPercent, ORIENTATION_HORIZONTAL),
       bar(kStartPercent, ORIENTATION_HORIZONTAL)
 {
     SetFlag(W_RESIZABLE);
-    Add(&moveHint, kHintX, kHintY, kHintWidth, kLineHeight);
-    Add(&resizeHint, kHintX, kHintY + kLineHeight, kHintWidth, kLineHeight);
-    Add(&rollHint, kHintX, kHintY + 2 * kLineHeight, kHintWidth, kLineHeight);
+    for (int line = 0; line < kHintLines; ++line) {
+        hints[line].SetText(kHintTexts[line]);
+        Add(&hints[line], kHintX, kHintY + line * kLineHeight, kHintWidth, kLineHeight);
+    }
     Add(&slider, kHintX, kSliderY, kHintWidth, kSliderHeight);
     Add(&bar, kHintX, kBarY, kHintWidth, kBarHeight);
 }
@@ -157,7 +157,7 @@ AboutWindow::AboutWindow()
     : Window("About the gallery", kAboutWidgets),
       title("Tessary gallery", Label::ALIGN_CENTRE),
       purpose("Every control of the toolkit,", Label::ALIGN_CENTRE),
-      skinNote("in the skin named on its command line.", Label::ALIGN_CENTRE),
+      skinNote("in the skin of your choice.", Label::ALIGN_CENTRE),
       ok("OK", 0, D_EXIT)
 {
     Add(&title, kHintX, kHintY, kAboutTextWidth, kLineHeight);

@@ -61,14 +61,14 @@ private:
 // for.
 class ResizableWindow : public ShowcaseWindow {
 public:
+    static constexpr int kHintLines = 4;
+
     explicit ResizableWindow(Reporter reporter);
 
     int HandleEvent(Widget* from, int msg, int arg) override;
 
 private:
-    Label moveHint;
-    Label resizeHint;
-    Label rollHint;
+    Label hints[kHintLines];
     Slider slider;
     ProgressBar bar;
 };
