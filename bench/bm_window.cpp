@@ -8,6 +8,7 @@
 #include "toolkit/runtime/globals.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/widgets/image.h"
 #include "toolkit/widgets/window.h"
 
 #include <allegro.h>
@@ -24,19 +25,7 @@ constexpr int kStep = 8;
 constexpr int kWindowX = 200;
 constexpr int kWindowY = 120;
 
-// The game's background: a picture over the whole screen.
-class Backdrop : public Widget {
-public:
-    void MsgDraw() override
-    {
-        BITMAP* canvas = GetCanvas();
-        if (!canvas) return;
-        for (int y = 0; y < GetH(); ++y) hline(canvas, 0, y, GetW() - 1, makecol(40 + y % 64, 60, 90 + (y / 4) % 64));
-        ShowSelf(REVEAL_IMMEDIATE, 1);
-    }
-};
-
-// The game screen (backdrop and playfield, with the default skin) running,
+// The game screen (wallpaper and playfield, in the default skin) running,
 // with a window shown over it as a running layer.
 class WindowOverGame {
 public:
@@ -49,8 +38,9 @@ public:
         show_mouse(nullptr);
         field = std::make_unique<Playfield>();
         window = std::make_unique<Window>("Zembra", 0);
-        screenDialog.Add(&backdrop, 0, 0, SCREEN_W, SCREEN_H);
+        screenDialog.Add(&wallpaper, 0, 0, SCREEN_W, SCREEN_H);
         screenDialog.Add(field.get(), 15, 15, kFieldPixels, kFieldPixels);
+        screenDialog.SetSkin(&skin);
         screenPlayer = screenDialog.InitDialog(-1);
         screenDialog.RedrawAll();
         screenDialog.Flush();
@@ -86,7 +76,7 @@ public:
     Skin* previousSkin;
     Skin skin;
     Dialog screenDialog;
-    Backdrop backdrop;
+    Wallpaper wallpaper;
     std::unique_ptr<Playfield> field;
     std::unique_ptr<Window> window;
     PlayerState* screenPlayer = nullptr;

@@ -368,6 +368,9 @@ TEST(DatafileTest, ObjectsAllegroCannotBuildAreRefused)
              {Object("FONT", Word(0) + Word(2) + Range(1, 32, 33, kMonoGlyph) + Range(8, 34, 34, kColourGlyph))}),
          DataFileOf(
              {Object("FONT", Word(0) + Word(2) + Range(8, 32, 33, kColourGlyph) + Range(8, 34, 34, kColourGlyph))})},
+        {"a mono glyph of rows but no width (drawn without end)",
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 32, Word(0) + Word(2)))}),
+         DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 32, Word(0) + Word(0)))})},
         {"a font range of depth 7", DataFileOf({Object("FONT", Word(0) + Word(1) + Range(7, 32, 32, kColourGlyph))}),
          DataFileOf({Object("FONT", Word(0) + Word(1) + Range(255, 32, 32, kMonoGlyph))})},
         {"an RLE sprite whose run is wider than the sprite",

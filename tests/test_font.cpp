@@ -599,7 +599,8 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
 // Font files made to hurt, each beside a well-made one: scripts whose files
 // are checked like any other (a cut data file), scripts that name
 // themselves or each other, names with wildcard characters (taken
-// literally), pictures without glyph boxes or claiming gigabytes, pipes.
+// literally), pictures without glyph boxes or claiming gigabytes, glyphs
+// of no width (which Allegro would draw without end), pipes.
 TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
 {
     WriteImageFont("glyphs.pcx");
@@ -616,12 +617,15 @@ TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
     for (int at : {18, 22}) claim[at] = char(0x60), claim[at + 1] = char(0xEA);  // 60000 x 60000
     Write("claim.bmp", claim);
     for (const char* pipe : {"pipe.ttf", "pipe.txt", "pipe.pcx"}) ASSERT_EQ(0, mkfifo(Path(pipe).c_str(), 0600));
+    std::string narrow = GrxBytes();
+    narrow.replace(8, 2, Le16(0));  // glyphs of 7 rows and no width
     const struct {
         std::string file;
         int height;  // 0: stays on the built-in font
     } cases[] = {
         {Path("glyphs.pcx"), 9},
         {Write("data.txt", "fonts.dat 32\n"), 9},
+        {Write("narrow.fnt", narrow), 0},
         {Write("cutdata.txt", "cut.dat 32\n"), 0},
         {Write("self.txt", "self.txt 32\n"), 0},
         {Write("a.txt", "b.txt 32\n"), 0},

@@ -223,6 +223,9 @@ TEST_F(PlaylistFile, EntriesAreReadInOrderAndGapsSkipped)
         {"huge count", "[playlist]\nNumberOfEntries=2147483647\nFile1=a\nFile99999=z\nFile100000=y\n", {"a", "z"}},
         {"count past int", "[playlist]\nNumberOfEntries=99999999999999\nFile1=a\nFile99999=z\n", {"a", "z"}},
         {"count in hexadecimal", "[playlist]\nNumberOfEntries=0x2\nFile1=a\nFile2=b\n", {"a", "b"}},
+        {"keys in any order and case; File01 is no entry's key",
+         "[playlist]\nNumberOfEntries=99999\nFile99999=z\nfile7=g\nFile01=x\nFILE3=c\nFile7=second\n",
+         {"c", "g", "z"}},
         {"empty file", "", {}},
         {"binary file", binary, {}},
     };
@@ -232,6 +235,22 @@ TEST_F(PlaylistFile, EntriesAreReadInOrderAndGapsSkipped)
         // Bounded work: even the largest count is a few lookups per entry.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.what;
     }
+}
+
+// The largest playlist read: as many entries as fit, the count at its
+// largest; each key present is looked up once, not every number to the count.
+TEST_F(PlaylistFile, TheLargestPlaylistIsReadWhole)
+{
+    std::string text = "[playlist]\nNumberOfEntries=99999\n";
+    std::vector<std::string> want;
+    while (true) {
+        const std::string name = std::to_string(want.size() + 1) + ".mid";
+        const std::string line = "File" + std::to_string(want.size() + 1) + "=" + name + "\n";
+        if (long(text.size() + line.size()) > PlaylistPlayer::kMaxPlaylistBytes) break;
+        text += line;
+        want.push_back(name);
+    }
+    EXPECT_EQ(want, Read(Write("large.pls", text)));
 }
 
 TEST_F(PlaylistFile, WhatIsNoPlaylistFileReadsAsEmpty)

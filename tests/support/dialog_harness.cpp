@@ -109,14 +109,16 @@ bool DialogRun::Pass()
     return dialog_.UpdateDialog(player_);
 }
 
-void DialogRun::PassUntilKeysAreRead()
+bool DialogRun::PassUntilKeysAreRead()
 {
+    bool open = true;
     for (int i = 0; i < kMaxKeyPasses && keypressed(); ++i) {
         // While the loop waits for a second click it reads no keys.
         DialogEngine::GuiClock();
-        Pass();
+        open = Pass() && open;
     }
     EXPECT_FALSE(keypressed()) << "a key was left in the buffer";
+    return open;
 }
 
 int DialogRun::Stop()

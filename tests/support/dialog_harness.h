@@ -71,8 +71,9 @@ public:
 
     // One pass of the loop; false when the dialog closes.
     bool Pass();
-    // Passes, each after a GUI clock tick, until the keyboard buffer is empty.
-    void PassUntilKeysAreRead();
+    // Passes, each after a GUI clock tick, until the keyboard buffer is
+    // empty; false when a pass closed the dialog.
+    bool PassUntilKeysAreRead();
     int Stop();
     PlayerState* Player() const { return player_; }
     BITMAP* Buffer() const { return dialog_.GetBuffer(); }

@@ -277,11 +277,13 @@ bool CheckMidi(Cursor c)
 
 // ---- Fonts -----------------------------------------------------------------------
 
+// Allegro draws a row of a mono glyph until it has drawn `width` pixels,
+// counting from one: a glyph of rows but no width is drawn without end.
 bool CheckMonoGlyph(Cursor& c)
 {
     long width, height;
     if (!c.UnsignedWord(width) || !c.UnsignedWord(height)) return false;
-    if (width > kMaxGlyphSide || height > kMaxGlyphSide) return false;
+    if (width > kMaxGlyphSide || height > kMaxGlyphSide || (width == 0 && height > 0)) return false;
     return c.Skip((width + kBitsPerByte - 1) / kBitsPerByte * height);
 }
 

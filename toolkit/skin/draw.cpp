@@ -452,6 +452,11 @@ int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y
     return DrawHotkeyTextWith(bmp, FontTextOps(*font), text, x, y, color, shadow, background, centre);
 }
 
+int FontHeight(const Font* font)
+{
+    return font ? font->TextHeight() : text_height(::font);
+}
+
 int HotkeyTextWidth(const char* text, const Font* font)
 {
     return DrawHotkeyText(nullptr, font, text, 0, 0, 0, -1, -1, false);

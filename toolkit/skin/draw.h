@@ -35,6 +35,8 @@ void DrawDottedRect(BITMAP* bmp, int x1, int y1, int x2, int y2, int color);
 int DrawHotkeyText(BITMAP* bmp, const Font* font, const char* text, int x, int y, int color, int shadow, int background,
                    bool centre);
 int HotkeyTextWidth(const char* text, const Font* font);
+// The text height of a Font; of Allegro's font for null, as DrawHotkeyText draws.
+int FontHeight(const Font* font);
 // The character the text's shortcut marker points at (the one drawn
 // underlined), 0 when it has none.
 int HotkeyChar(const char* text);

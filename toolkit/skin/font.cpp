@@ -100,6 +100,8 @@ long GlyphBytes(long width, long rows)
 }
 
 // The GRX loader takes a cut file at its word: only whole files reach it.
+// Glyphs of rows but no width are refused too: Allegro would draw their
+// rows without end.
 bool IsWholeGrxFile(const char* path)
 {
     const PackfilePtr file = ReadFile(path);
@@ -116,6 +118,7 @@ bool IsWholeGrxFile(const char* path)
     for (long c = first; c <= last; ++c) {
         long glyphWidth = width;
         if (!fixed && (glyphWidth = pack_igetw(in)) < 0) return false;
+        if (glyphWidth == 0) return false;
         body += GlyphBytes(glyphWidth, rows);
     }
     return HasBytes(in, body);

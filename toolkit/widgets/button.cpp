@@ -15,11 +15,6 @@ constexpr int kCharMask = 0xFF;
 // Icon pictures stack the four state frames.
 constexpr int kPictureFrames = TEXT_STATE_COUNT;
 
-int FontHeight(const Font* font)
-{
-    return font ? font->TextHeight() : text_height(::font);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ ToggleButton

@@ -141,7 +141,7 @@ void Label::MsgDraw()
     const int state = IsDisabled() ? TS_DISABLED : TS_NORMAL;
     const Font* font = GetFont(state);
     const int textWidth = HotkeyTextWidth(text->c_str(), font);
-    const int fontHeight = font ? font->TextHeight() : text_height(::font);
+    const int fontHeight = FontHeight(font);
 
     // The pen position DrawHotkeyText takes, and where the text starts.
     int penX = GetX();

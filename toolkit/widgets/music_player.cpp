@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,33 @@ int EntryCount()
     if (!text) return 0;
     const long count = std::strtol(text, nullptr, 0);
     return int(std::clamp(count, 0L, long(PlaylistPlayer::kMaxPlaylistEntries)));
+}
+
+// The entry numbers 1 .. count that have a key "File<number>" in the
+// playlist section, ascending. Allegro finds a key by walking the file's
+// lines, so looking up every number to the count (up to 99999 of them)
+// could take minutes; the keys present are listed once instead, and only
+// theirs are looked up. Keys are matched as Allegro matches them, without
+// regard to case; "File01" is not the key of entry 1.
+std::vector<int> EntryNumbers(int count)
+{
+    const char** names = nullptr;
+    const int listed = list_config_entries(AsciiText(kPlaylistSection), &names);
+    const size_t prefix = std::strlen(kEntryKeyPrefix);
+    std::vector<int> numbers;
+    for (int k = 0; k < listed; ++k) {
+        const char* name = names[k];
+        if (ustrnicmp(name, AsciiText(kEntryKeyPrefix), int(prefix)) != 0) continue;
+        const char* digits = name + prefix;
+        if (digits[0] < '1' || digits[0] > '9' || std::strlen(digits) > 5) continue;
+        if (std::strspn(digits, "0123456789") != std::strlen(digits)) continue;
+        const int number = std::atoi(digits);
+        if (number <= count) numbers.push_back(number);
+    }
+    free_config_entries(&names);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 }  // namespace
@@ -81,8 +110,7 @@ void PlaylistPlayer::ReadPlaylist(const char* fileName)
     const long size = RegularFileSize(fileName);
     if (size < 0 || size > kMaxPlaylistBytes) return;
     set_config_file(fileName);
-    const int count = EntryCount();
-    for (int i = 1; i <= count; ++i) {
+    for (int i : EntryNumbers(EntryCount())) {
         const std::string key = kEntryKeyPrefix + std::to_string(i);
         const char* name = get_config_string(AsciiText(kPlaylistSection), AsciiText(key.c_str()), nullptr);
         if (name) AddEntry(name, -1);

@@ -17,8 +17,10 @@ public:
     // A playlist names its entries "File1", "File2", ... with at most five
     // digits, so no playlist holds more entries than this.
     static constexpr int kMaxPlaylistEntries = 99999;
-    // The largest playlist file read; a line per entry is far less than this.
-    static constexpr long kMaxPlaylistBytes = 1L << 20;
+    // The largest playlist file read. Every key Allegro looks up walks the
+    // file's lines: a playlist of a thousand entries stays within this, and
+    // reading the largest costs a fraction of a second, not minutes.
+    static constexpr long kMaxPlaylistBytes = 64L << 10;
 
     PlaylistPlayer();
     ~PlaylistPlayer() override;

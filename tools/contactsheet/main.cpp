@@ -1,11 +1,13 @@
 // Renders the contact sheet of a skin: the game screen dressed in the skin
-// beside the same screen in the built-in look, the skin's cursors, and every
+// beside the same screen in the built-in look, the text controls in their
+// states in both looks, the skin's cursors, and every
 // bitmap element cell by cell at three sizes beside its built-in picture.
 // Needs a display (Xvfb serves): pictures are loaded in the screen's format.
 //
 //   contactsheet <skin description file> <output .bmp>
 
 #include "cells.h"
+#include "controls.h"
 #include "mockup.h"
 #include "shapes.h"
 
@@ -83,6 +85,11 @@ int Render(const char* skinFile, const char* output)
     contactsheet::DrawGameScreen(sheet.get(), secondScreen, y, *builtin);
     y += contactsheet::kScreenHeight + kGap;
     y += contactsheet::DrawShapeControls(sheet.get(), kMargin, y, *skin, *builtin, labels) + kGap;
+    DrawHotkeyText(sheet.get(), &labels, "the text controls in their states", kMargin, y, ink, -1, -1, false);
+    DrawHotkeyText(sheet.get(), &labels, "and in the built-in look", secondScreen, y, ink, -1, -1, false);
+    y += labels.TextHeight() + 4;
+    contactsheet::DrawControlStates(sheet.get(), kMargin, y, *skin, labels);
+    y += contactsheet::DrawControlStates(sheet.get(), secondScreen, y, *builtin, labels) + kGap;
     y += DrawCursors(sheet.get(), kMargin, y, *skin, labels) + kGap;
     y += contactsheet::DrawElementTable(sheet.get(), kMargin, y, *skin, *builtin, labels);
 
