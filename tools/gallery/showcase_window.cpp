@@ -1,16 +1,16 @@
 #include "tools/gallery/showcase_window.h"
 
+#include "toolkit/widgets/edit_box.h"
 #include "tools/gallery/exhibits.h"
 
 #include <algorithm>
 
 namespace {
 
-// The exhibits in the controls window: a margin round them, a gap between
-// them, and a new column once a column would grow past kColumnHeight.
+// The exhibits in the controls window: a margin round them and a gap
+// between them, in two columns.
 constexpr int kExhibitMargin = 10;
 constexpr int kExhibitGap = 8;
-constexpr int kColumnHeight = 330;
 constexpr int kMaxExhibits = 40;
 
 // The resizable window's widgets, in client coordinates.
@@ -36,6 +36,30 @@ constexpr int kAboutTextWidth = kAboutWidth - 2 * kHintX;
 constexpr int kOkWidth = 80;
 constexpr int kOkHeight = 24;
 constexpr int kOkY = kAboutHeight - kOkHeight - 8;
+
+// The height of the exhibits [from, to) stacked with gaps.
+int ColumnHeight(const std::vector<int>& heights, size_t from, size_t to)
+{
+    int height = 0;
+    for (size_t i = from; i < to; ++i) height += heights[i] + (i > from ? kExhibitGap : 0);
+    return height;
+}
+
+// Where the second of two columns starts, in table order, so that the
+// taller column is as short as it can be.
+size_t BalancedSplit(const std::vector<int>& heights)
+{
+    size_t best = 0;
+    int bestHeight = ColumnHeight(heights, 0, heights.size());
+    for (size_t split = 1; split <= heights.size(); ++split) {
+        const int taller = std::max(ColumnHeight(heights, 0, split), ColumnHeight(heights, split, heights.size()));
+        if (taller < bestHeight) {
+            best = split;
+            bestHeight = taller;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -86,27 +110,30 @@ ControlsWindow::~ControlsWindow() = default;
 
 void ControlsWindow::LayOutExhibits()
 {
-    int x = kExhibitMargin;
-    int y = kExhibitMargin;
-    int columnWidth = 0;
+    std::vector<int> widths, heights;
     for (const Exhibit& exhibit : Exhibits()) {
         if (static_cast<int>(controls.size()) >= kMaxExhibits) break;
         controls.push_back(exhibit.make());
         names.push_back(exhibit.name);
-        Widget* control = controls.back().get();
+        const Widget* control = controls.back().get();
         // KEEP: the size the control gives itself (a picture's, say).
-        const int w = exhibit.w == KEEP ? control->GetW() : exhibit.w;
-        const int h = exhibit.h == KEEP ? control->GetH() : exhibit.h;
-        if (y > kExhibitMargin && y + h > kColumnHeight) {
+        widths.push_back(exhibit.w == KEEP ? control->GetW() : exhibit.w);
+        heights.push_back(exhibit.h == KEEP ? control->GetH() : exhibit.h);
+    }
+    const size_t second = BalancedSplit(heights);
+    int x = kExhibitMargin;
+    int y = kExhibitMargin;
+    int columnWidth = 0;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (i == second && i > 0) {
             x += columnWidth + kExhibitGap;
             y = kExhibitMargin;
-            columnWidth = 0;
         }
-        Add(control, x, y, w, h);
-        columnWidth = std::max(columnWidth, w);
-        clientWidth = std::max(clientWidth, x + w + kExhibitMargin);
-        clientHeight = std::max(clientHeight, y + h + kExhibitMargin);
-        y += h + kExhibitGap;
+        Add(controls[i].get(), x, y, widths[i], heights[i]);
+        columnWidth = std::max(columnWidth, widths[i]);
+        clientWidth = std::max(clientWidth, x + widths[i] + kExhibitMargin);
+        clientHeight = std::max(clientHeight, y + heights[i] + kExhibitMargin);
+        y += heights[i] + kExhibitGap;
     }
 }
 
@@ -117,7 +144,12 @@ int ControlsWindow::HandleEvent(Widget* from, int msg, int arg)
             std::find_if(controls.begin(), controls.end(),
                          [from](const std::unique_ptr<Widget>& control) { return control.get() == from; });
         if (found != controls.end()) {
-            reporter.Line("activated %s", names[found - controls.begin()]);
+            const char* name = names[found - controls.begin()];
+            // An edit box activates on Enter: what was typed goes with it.
+            if (auto* box = dynamic_cast<EditBox*>(from))
+                reporter.Line("activated %s: %s", name, box->GetText());
+            else
+                reporter.Line("activated %s", name);
             return D_O_K;
         }
     }
