@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kTitle = "HighScores";
 constexpr int kMembers = 40;
 constexpr const char* kPlaceTexts[kHighScoreEntries] = {" 1.", " 2.", " 3.", " 4.", " 5.",
-                                                       " 6.", " 7.", " 8.", " 9.", "10."};
+                                                        " 6.", " 7.", " 8.", " 9.", "10."};
 
 constexpr int kClientWidth = 260;
 constexpr int kClientHeight = 220;

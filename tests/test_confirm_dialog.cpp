@@ -62,7 +62,7 @@ TEST_F(ConfirmDialogTest, SizedToItsTextAndCentred)
     } cases[] = {
         {false, "Hi", 1, 180, 90, 0},
         {false, "Do you really want to stop?", 2, 27 * 8 + 20, 106, 106},  // (236 - 24) / 2
-        {false, "Sorry, no highscore!", 1, 180, 90, 0},  // 160 pixels: 160 + 20
+        {false, "Sorry, no highscore!", 1, 180, 90, 0},                    // 160 pixels: 160 + 20
         {false, "Short", 2, 180, 78, 78},
         {true, "abcdefghijklmnopqrstuvwxyz0123", 2, 320, 148, 148},  // 300 pixels
         {true, "abcdefghijklmnopqrstuvwxyz0123", 1, 320, 230, 0},
