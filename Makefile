@@ -2,13 +2,14 @@
 BUILD    ?= build
 SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
+TIDYDIR  ?= build-tidy
 FUZZDIR  ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_ONLY ?=
 JOBS     ?= $(shell nproc)
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
 
-.PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check
+.PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check tidy
 
 all: build
 
@@ -58,7 +59,7 @@ fuzz: fuzz-build
 	fuzz/run.sh $(FUZZDIR) $(FUZZ_TIME) $(FUZZ_ONLY)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR)
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).
@@ -69,3 +70,10 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
+# Static checks (.clang-tidy) over our sources; fails on any finding (CI runs
+# it). The compile database comes from configuring, not building, a tree with
+# the benchmarks, so that every source of ours is in it.
+tidy: setup
+	cmake -S . -B $(TIDYDIR) -DZEMBRA_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	scripts/tidy.sh $(TIDYDIR) $(JOBS)

@@ -191,7 +191,7 @@ void CopyMono(const FT_Bitmap& bitmap, GlyphImage& image)
 {
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + std::size_t{r} * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             bool set = row[c / kBitsPerByte] & (0x80 >> (c % kBitsPerByte));
             out[c] = set ? kFullCoverage : 0;
@@ -205,7 +205,7 @@ void CopyGray(const FT_Bitmap& bitmap, int levels, GlyphImage& image)
     const int top = std::max(levels - 1, 1);
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + std::size_t{r} * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             out[c] = static_cast<std::uint8_t>(std::min(row[c], static_cast<unsigned char>(top)) * kFullCoverage / top);
         }
@@ -351,8 +351,8 @@ int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right)
     // The table is made on the first pair: a face loaded and never drawn
     // with (or only measured one character at a time) costs no table.
     GlyphSet& set = *f->current;
-    if (set.kerning.empty()) set.kerning.assign(kCharCount * kCharCount, GlyphSet::kUnknownKerning);
-    std::int16_t& cached = set.kerning[left * kCharCount + right];
+    if (set.kerning.empty()) set.kerning.assign(std::size_t{kCharCount} * kCharCount, GlyphSet::kUnknownKerning);
+    std::int16_t& cached = set.kerning[std::size_t{left} * kCharCount + right];
     if (cached == GlyphSet::kUnknownKerning) {
         FT_Vector delta{0, 0};
         FT_UInt leftIndex = GlyphOf(f, left).index;
@@ -387,25 +387,21 @@ ALFONT_FONT* alfont_load_font(const char* path)
     if (!theLibrary || !path) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(theLibrary->handle, path, 0, &face) != 0) return nullptr;
-    auto* f = new ALFONT_FONT;
+    auto f = std::make_unique<ALFONT_FONT>();
     f->library = theLibrary;
     f->face = face;
-    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) {
-        delete f;
-        return nullptr;
-    }
-    MapCharacters(f);
-    ListFixedSizes(f);
-    if (alfont_set_font_size(f, kDefaultPixelSize) != ALFONT_OK) {
-        alfont_destroy_font(f);
-        return nullptr;
-    }
-    return f;
+    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) return nullptr;
+    MapCharacters(f.get());
+    ListFixedSizes(f.get());
+    if (alfont_set_font_size(f.get(), kDefaultPixelSize) != ALFONT_OK) return nullptr;
+    // From here the caller owns the face, and gives it back through
+    // alfont_destroy_font.
+    return f.release();
 }
 
 void alfont_destroy_font(ALFONT_FONT* f)
 {
-    delete f;
+    std::default_delete<ALFONT_FONT>()(f);
 }
 
 int alfont_set_font_size(ALFONT_FONT* f, int height)

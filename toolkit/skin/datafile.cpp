@@ -37,7 +37,7 @@ constexpr long kObjectHeaderBytes = 12;
 // Allegro's object layouts.
 constexpr long kRleMemoryPerStoredByte = 2;
 constexpr int kMidiTracks = 32;
-constexpr int kOldFontGlyphs = 224;  // the fonts of Allegro 3: characters 32..255
+constexpr long kOldFontGlyphs = 224;  // the fonts of Allegro 3: characters 32..255
 constexpr int kOldFont8x8 = 8;
 constexpr int kOldFont8x16 = 16;
 constexpr int kOldFontProportional = -1;
