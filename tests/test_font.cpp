@@ -601,7 +601,8 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
 // Font files made to hurt, each beside a well-made one: scripts whose files
 // are checked like any other (a cut data file), scripts that name
 // themselves or each other, names with wildcard characters (taken
-// literally), pictures without glyph boxes or claiming gigabytes, glyphs
+// literally), pictures without glyph boxes, claiming gigabytes or whose
+// TGA palette or runs overrun Allegro's reader (found by fuzzing), glyphs
 // of no width (which Allegro would draw without end), pipes.
 TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
 {
@@ -619,6 +620,16 @@ TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
     for (int at : {18, 22}) claim[at] = char(0x60), claim[at + 1] = char(0xEA);  // 60000 x 60000
     Write("claim.bmp", claim);
     for (const char* pipe : {"pipe.ttf", "pipe.txt", "pipe.pcx"}) ASSERT_EQ(0, mkfifo(Path(pipe).c_str(), 0600));
+    // TGA headers: 8-bit colour-mapped 4 x 2, its palette of 300 colours;
+    // run-length coded 4 x 2 with a run of 6 pixels crossing a row.
+    auto tga = [](int colors, int type, const std::string& body) {
+        std::string h(18, '\0');
+        h[1] = 1, h[2] = char(type), h[5] = char(colors & 0xFF), h[6] = char(colors >> 8), h[7] = 24;
+        h[12] = 4, h[14] = 2, h[16] = 8;
+        return h + std::string(size_t(colors) * 3, '\x40') + body;
+    };
+    Write("palette.tga", tga(300, 1, std::string(8, '\1')));
+    Write("runs.tga", tga(2, 9, std::string("\x85\x01\x81\x01", 4)));
     std::string narrow = GrxBytes();
     narrow.replace(8, 2, Le16(0));  // glyphs of 7 rows and no width
     const struct {
@@ -634,6 +645,8 @@ TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
         {Write("stars.txt", std::string(24, '*') + "x.pcx 32\n"), 0},
         {Path("blank.bmp"), 0},
         {Path("claim.bmp"), 0},
+        {Path("palette.tga"), 0},
+        {Path("runs.tga"), 0},
         {Path("pipe.ttf"), 0},
         {Path("pipe.txt"), 0},
         {Path("pipe.pcx"), 0},

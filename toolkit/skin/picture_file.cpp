@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,51 @@ bool ClaimedSize(const char* path, const Header& h, long& width, long& height)
     return false;
 }
 
+// TGA: Allegro reads the palette into an array of 256 entries on its stack
+// whatever number of colours the header gives, and its run-length reader
+// lets a run go past the end of a row (past the picture on the last one).
+// A TGA file is read only when its palette fits and, compressed, every run
+// of every row ends within the row.
+constexpr long kTgaHeaderBytes = 18;
+constexpr long kTgaMaxPaletteColors = 256;
+constexpr int kTgaRunFlag = 0x80;
+
+long TgaPixelBytes(int bits)
+{
+    switch (bits) {
+    case 8: return 1;
+    case 15:
+    case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
+bool TgaIsSafe(const char* path)
+{
+    std::vector<unsigned char> b;
+    if (!ReadSmallFile(path, kMaxPictureFileBytes, b) || long(b.size()) < kTgaHeaderBytes) return false;
+    const long idLength = b[0], paletteType = b[1], imageType = b[2];
+    const long colors = b[5] | (b[6] << 8), entryBits = b[7];
+    const long width = b[12] | (b[13] << 8), height = b[14] | (b[15] << 8);
+    if (paletteType == 1 && colors > kTgaMaxPaletteColors) return false;
+    if (!(imageType & 8)) return true;  // uncompressed rows are read pixel by pixel
+    const long pixel = TgaPixelBytes(b[16]);
+    if (pixel == 0) return false;
+    long at = kTgaHeaderBytes + idLength + (paletteType == 1 ? colors * ((entryBits + 7) / 8) : 0);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width;) {
+            if (at >= long(b.size())) return false;
+            const int count = b[at++];
+            const long run = (count & ~kTgaRunFlag) + 1;
+            if (run > width - x) return false;
+            at += (count & kTgaRunFlag) ? pixel : run * pixel;
+            x += run;
+        }
+    return at <= long(b.size());
+}
+
 }  // namespace
 
 bool PictureFileIsSensible(const char* path)
@@ -104,6 +150,8 @@ bool PictureFileIsSensible(const char* path)
     Header header{};
     long width = 0, height = 0;
     if (!ReadHeader(path, header) || !ClaimedSize(path, header, width, height)) return false;
-    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        width * height > kMaxPicturePixels)
+        return false;
+    return !HasExtension(path, "tga") || TgaIsSafe(path);
 }

@@ -12,5 +12,6 @@ constexpr long kMaxPicturePixels = 16L << 20;
 
 // A regular file of at most kMaxPictureFileBytes, of an extension Allegro
 // reads, whose header claims a picture of 1 to kMaxPictureSide pixels a
-// side and at most kMaxPicturePixels pixels.
+// side and at most kMaxPicturePixels pixels; a TGA file also a palette of at
+// most 256 colours and, compressed, runs that end within their rows.
 bool PictureFileIsSensible(const char* path);
