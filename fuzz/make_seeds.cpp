@@ -5,6 +5,7 @@
 // one input the way the skin harness reads them.
 
 #include "support/fuzz_env.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 
@@ -58,10 +59,11 @@ std::vector<unsigned char> GlyphRows(BITMAP* scratch, int c)
 }
 
 // An 8-bit picture font: every glyph in a box ringed by colour 255.
-BITMAP* PictureFont(BITMAP* scratch)
+BitmapPtr PictureFont(BITMAP* scratch)
 {
     const int rows = (kGlyphCount + kGlyphsPerRow - 1) / kGlyphsPerRow;
-    BITMAP* image = create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1);
+    BitmapPtr owned(create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1));
+    BITMAP* image = owned.get();
     clear_to_color(image, kBoxColor);
     for (int i = 0; i < kGlyphCount; ++i) {
         const int x = (i % kGlyphsPerRow) * kCell + 1, y = (i / kGlyphsPerRow) * kCell + 1;
@@ -71,7 +73,7 @@ BITMAP* PictureFont(BITMAP* scratch)
             for (int b = 0; b < kGlyphSize; ++b)
                 if (glyph[r] & (0x80 >> b)) putpixel(image, x + b, y + r, kInkColor);
     }
-    return image;
+    return owned;
 }
 
 std::string BiosFont(BITMAP* scratch, int rowsPerGlyph)
@@ -93,7 +95,7 @@ std::string GrxFont(BITMAP* scratch, bool proportional)
 {
     std::string bytes;
     Little(bytes, kGrxMagic, 4);
-    Little(bytes, kGlyphCount * kGlyphSize, 4);
+    Little(bytes, long{kGlyphCount} * kGlyphSize, 4);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kFirstGlyph, 2);
@@ -111,8 +113,10 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
 {
     const fs::path seeds = out / "font";
     fs::create_directories(seeds);
-    BITMAP* scratch = create_bitmap_ex(8, kGlyphSize, kGlyphSize);
-    BITMAP* picture = PictureFont(scratch);
+    const BitmapPtr scratchBitmap(create_bitmap_ex(8, kGlyphSize, kGlyphSize));
+    BITMAP* scratch = scratchBitmap.get();
+    const BitmapPtr pictureBitmap = PictureFont(scratch);
+    BITMAP* picture = pictureBitmap.get();
     PALETTE palette;
     get_palette(palette);
     // Extension indices as the font harness numbers them.
@@ -138,8 +142,6 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
     Put(seeds, "grx-fixed", FontInput(6, 0, GrxFont(scratch, false)));
     Put(seeds, "grx-proportional", FontInput(6, 0, GrxFont(scratch, true)));
     Put(seeds, "truetype", FontInput(7, 1, Read(runDir / "skins" / "DejaVuSans.ttf")));
-    destroy_bitmap(picture);
-    destroy_bitmap(scratch);
 }
 
 void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)
