@@ -59,7 +59,7 @@ fuzz: fuzz-build
 	fuzz/run.sh $(FUZZDIR) $(FUZZ_TIME) $(FUZZ_ONLY)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR) $(TIDYDIR)-fuzz
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).
@@ -72,8 +72,10 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
 
 # Static checks (.clang-tidy) over our sources; fails on any finding (CI runs
-# it). The compile database comes from configuring, not building, a tree with
-# the benchmarks, so that every source of ours is in it.
+# it). The compile databases come from configuring, not building, a tree with
+# the tests and benchmarks and one with the fuzz harnesses, so that every
+# source of ours is in one of them.
 tidy: setup
 	cmake -S . -B $(TIDYDIR) -DZEMBRA_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
-	scripts/tidy.sh $(TIDYDIR) $(JOBS)
+	CC=clang CXX=clang++ cmake -S . -B $(TIDYDIR)-fuzz -DZEMBRA_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	scripts/tidy.sh $(JOBS) $(TIDYDIR) $(TIDYDIR)-fuzz

@@ -69,7 +69,7 @@ std::vector<std::string> FilesIn(const std::string& dir)
 
 std::vector<unsigned char> Record(const HighScoreBytes& file, int place)
 {
-    const auto* start = file.data() + place * kHighScoreRecordSize;
+    const auto* start = file.data() + static_cast<std::size_t>(place) * kHighScoreRecordSize;
     return std::vector<unsigned char>(start, start + kHighScoreRecordSize);
 }
 

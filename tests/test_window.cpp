@@ -575,7 +575,7 @@ TEST_F(ChildWindowTest, RollingUpAndDownAndMaximising)
         EXPECT_EQ(SKIN_ICONRESTORE, win.GetMaximiseButton().GetBitmapIndex());
     });
     // The title bar of a maximised window does not move it.
-    win.script.Then([this, h] { mouse.y = 10; });
+    win.script.Then([] { mouse.y = 10; });
     win.script.Then([] { mouse.x += 40; });
     win.script.Then([this, h] {
         Release();

@@ -107,7 +107,8 @@ void ProgressBar::SetOrientation(int orientation)
 
 void ProgressBar::SetSkin(Skin* newSkin)
 {
-    Widget::SetSkin(newSkin);
+    // Not the separator's: its look would size the bar to a line.
+    Widget::SetSkin(newSkin);  // NOLINT(bugprone-parent-virtual-call)
     ApplyProgressLook();
 }
 
@@ -198,7 +199,8 @@ void Slider::SetOrientation(int orientation)
 
 void Slider::SetSkin(Skin* newSkin)
 {
-    Widget::SetSkin(newSkin);
+    // Not the progress bar's: the slider takes its own look.
+    Widget::SetSkin(newSkin);  // NOLINT(bugprone-parent-virtual-call)
     ApplySliderLook();
 }
 
