@@ -26,13 +26,14 @@ constexpr int kBitsPerByte = 8;
 // seconds and gigabytes. A glyph reaching further than three ems (and a
 // margin) from its origin, of more pixels than this, or of more outline
 // points than this is no glyph a text is written with: it is drawn as the
-// face's missing-glyph box, or as nothing. The images one size keeps are
-// bounded too; past that, further glyphs are drawn as nothing.
+// face's missing-glyph box, or as nothing. What one size rasterises is
+// bounded too: past that, further glyphs keep their advance and are drawn
+// as nothing.
 constexpr long kMaxGlyphEms = 3;
 constexpr long kGlyphMarginPixels = 64;
 constexpr long kMaxGlyphPixels = 1L << 20;
 constexpr int kMaxOutlinePoints = 1 << 14;
-constexpr std::size_t kMaxImageBytesPerSize = 64u << 20;
+constexpr std::size_t kMaxImageBytesPerSize = 16u << 20;
 
 std::shared_ptr<Library> theLibrary;  // while the library is up
 
@@ -258,30 +259,34 @@ bool GlyphIsBounded(FT_Face face)
 }
 
 // Loads a glyph into the face's slot, hinted for the given target, and
-// rasterises an outline in the matching mode. Strikes stay as they are.
-// A glyph beyond the bounds above is refused before it is rasterised.
-bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage& image)
+// rasterises an outline in the matching mode (unless only its advance is
+// wanted: no image). Strikes stay as they are. A glyph beyond the bounds
+// above is refused before it is rasterised.
+bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage* image)
 {
     if (FT_Load_Glyph(face, index, target) != 0 || !GlyphIsBounded(face)) return false;
+    if (!image) return true;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return false;
-    image.left = slot->bitmap_left;
-    image.top = slot->bitmap_top;
-    CopyCoverage(library, slot->bitmap, image);
+    image->left = slot->bitmap_left;
+    image->top = slot->bitmap_top;
+    CopyCoverage(library, slot->bitmap, *image);
     return true;
 }
 
-bool LoadSmooth(FT_Library library, FT_Face face, FT_UInt index, GlyphImage& image)
+bool LoadSmooth(FT_Library library, FT_Face face, FT_UInt index, GlyphImage* image)
 {
     return LoadImage(library, face, index, FT_LOAD_TARGET_NORMAL, FT_RENDER_MODE_NORMAL, image);
 }
 
-Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
+// A glyph with its anti-aliased image, or (withImage false) only its advance.
+Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index, bool withImage)
 {
     Glyph glyph;
+    GlyphImage* image = withImage ? &glyph.image : nullptr;
     // A glyph the face cannot render shows as its missing-glyph box instead.
-    if (!LoadSmooth(library, face, index, glyph.image)) {
-        if (index == 0 || !LoadSmooth(library, face, 0, glyph.image)) return glyph;
+    if (!LoadSmooth(library, face, index, image)) {
+        if (index == 0 || !LoadSmooth(library, face, 0, image)) return glyph;
         index = 0;
     }
     glyph.index = index;
@@ -294,7 +299,7 @@ Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
 GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph)
 {
     GlyphImage image;
-    if (!LoadImage(library, face, glyph.index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, image)) return glyph.image;
+    if (!LoadImage(library, face, glyph.index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, &image)) return glyph.image;
     return image;
 }
 
@@ -302,12 +307,15 @@ GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph
 
 namespace {
 
-// Keeps an image in the size's cache while the cache has room; past that
-// the image is dropped and the glyph draws nothing.
-void Keep(GlyphSet& set, GlyphImage& image)
+// While the size has rasterised less than its bound, glyphs get images.
+bool HasRoom(const GlyphSet& set)
+{
+    return set.imageBytes < kMaxImageBytesPerSize;
+}
+
+void Count(GlyphSet& set, const GlyphImage& image)
 {
     set.imageBytes += image.coverage.size();
-    if (set.imageBytes > kMaxImageBytesPerSize) image = GlyphImage{};
 }
 
 }  // namespace
@@ -316,8 +324,8 @@ const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
 {
     GlyphSet& set = *f->current;
     if (!set.rendered[c]) {
-        set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c]);
-        Keep(set, set.glyphs[c].image);
+        set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c], HasRoom(set));
+        Count(set, set.glyphs[c].image);
         set.rendered[c] = true;
     }
     return set.glyphs[c];
@@ -330,8 +338,8 @@ const GlyphImage& PlainImageOf(ALFONT_FONT* f, unsigned char c)
     GlyphSet& set = *f->current;
     if (!set.plain) set.plain = std::make_unique<PlainImages>();
     if (!set.plain->rendered[c]) {
-        set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
-        Keep(set, set.plain->images[c]);
+        if (HasRoom(set)) set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
+        Count(set, set.plain->images[c]);
         set.plain->rendered[c] = true;
     }
     return set.plain->images[c];

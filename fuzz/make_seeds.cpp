@@ -4,6 +4,7 @@
 // from Allegro's built-in font, and packs a skin and its data files into
 // one input the way the skin harness reads them.
 
+#include "game/high_scores.h"
 #include "support/fuzz_env.h"
 #include "toolkit/runtime/ownership.h"
 
@@ -150,6 +151,23 @@ void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)
     for (const fs::path& file : files) Put(folder, file.filename().string(), Read(file));
 }
 
+// A fresh table's file, one with a few entries (a name of 20 characters
+// among them), and one cut short.
+void HighScoreSeeds(const fs::path& folder)
+{
+    auto bytesOf = [](const HighScoreTable& table) {
+        const HighScoreBytes bytes = table.Encode();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    HighScoreTable table;
+    Put(folder, "fresh", bytesOf(table));
+    table.Insert("Ann", 12000);
+    table.Insert("ABCDEFGHIJKLMNOPQRST", 800);
+    table.Insert("Bob", 800);
+    Put(folder, "entries", bytesOf(table));
+    Put(folder, "short", bytesOf(table).substr(0, 100));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -183,5 +201,6 @@ int main(int argc, char** argv)
         "sound_volume = 255\nmidi_volume = 200\nplaylist = music/zembra.pls\n\n[COLORS]\nwall1 = 10,20,30\n"
         "snake2 = 200;100;0\n\n[Tessary]\nskin = default\nFPS = 50\ncolor_depth = 16\ngfx_mode = AUTO\n");
     FontSeeds(out, run);
+    HighScoreSeeds(out / "high_scores");
     return 0;
 }

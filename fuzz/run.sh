@@ -17,6 +17,7 @@ shift 2
 harnesses=("$@")
 if [[ ${#harnesses[@]} -eq 0 ]]; then
   harnesses=(datafile skin level_file level_pack sample_pack font config playlist midi)
+  harnesses+=(high_scores)
 fi
 
 # One input may take this long (seconds) and this much memory (MB).
