@@ -109,7 +109,8 @@ int RunZembra(int argc, char** argv)
 
     {
         // On the heap: the window and its members are far too big for the stack.
-        const std::unique_ptr<GameWindow> window(Checked(new (std::nothrow) GameWindow(configFile)));
+        const std::unique_ptr<GameWindow> window(new (std::nothrow) GameWindow(configFile));
+        if (!window) OnOutOfMemory();
         window->RunGame();
     }
 
