@@ -292,6 +292,34 @@ TEST_F(DialogTest, WithNoWidgetUnderTheMouseAPressIsNeitherSentNorRecorded)
     EXPECT_EQ(0, player->mouse_b);
 }
 
+// A press goes to what lies under the pointer when it happens, even if the
+// pointer got there since the last pass; a release over nothing is taken note
+// of, so the next press on a widget is one.
+TEST_F(DialogTest, APressGoesWhereThePointerIsAndAReleaseOverNothingCounts)
+{
+    mouse.x = mouse.y = 15;  // over a
+    Start();
+    Pass();
+    log.Clear();
+    mouse.x = 210;  // over c, pressed in the same pass
+    mouse.y = 20;
+    mouse.b = 1;
+    Pass();
+    EXPECT_EQ(0, log.Count(&a, MSG_LPRESS));
+    EXPECT_EQ(1, log.Count(&c, MSG_LPRESS));
+
+    mouse.x = mouse.y = 150;  // over nothing
+    Pass();
+    mouse.b = 0;
+    Pass();
+    EXPECT_EQ(0, player->mouse_b);
+    log.Clear();
+    mouse.x = mouse.y = 15;
+    mouse.b = 1;
+    Pass();
+    EXPECT_EQ((std::vector<int>{MSG_LPRESS, MSG_CLICK}), Only(log.Messages(&a), {MSG_LPRESS, MSG_CLICK}));
+}
+
 int CloseOnClick(int msg, DIALOG*, int)
 {
     return msg == MSG_CLICK ? D_CLOSE : D_O_K;

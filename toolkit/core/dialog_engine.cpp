@@ -406,8 +406,15 @@ void DialogEngine::Send(PlayerState* player, int index, int msg, int c)
 
 void DialogEngine::HandleButtons(PlayerState* player, int buttons)
 {
+    // A press or release belongs to what lies under the pointer now, not to
+    // what lay there a pass ago: the pointer may have moved in between.
+    HandleMouseMove(player);
     player->res |= OfferFocus(player->dialog, player->mouse_obj, &player->focus_obj, false);
     if (player->mouse_obj < 0) {
+        // A press over nothing waits for a widget to come under the pointer,
+        // but a release is always taken note of: a button let go over nothing
+        // is up, and the next press on a widget is a press.
+        player->mouse_b &= buttons;
         Idle();
         return;
     }
