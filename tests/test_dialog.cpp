@@ -132,6 +132,40 @@ TEST_F(DialogTest, TabWalksToTheNextEntryThatTakesTheFocusAndBackwards)
     EXPECT_EQ(1, log.Count(&b, MSG_LOSTFOCUS));
 }
 
+// The focus asked for at the start goes to that entry if it takes it; from a
+// hidden or disabled one it passes to the next one in array order that takes
+// it (wrapping), or to none; one that never takes the focus means none.
+TEST_F(DialogTest, TheStartingFocusSkipsEntriesThatCannotTakeIt)
+{
+    enum { USABLE, HIDDEN, DISABLED, REFUSES };
+    const struct {
+        const char* what;
+        int asked;
+        int state;    // of the entry asked for
+        bool others;  // the other two take the focus
+        int expected;
+    } cases[] = {
+        {"usable", 1, USABLE, true, 1},         {"hidden", 1, HIDDEN, true, 2},
+        {"disabled", 1, DISABLED, true, 2},     {"refuses", 1, REFUSES, true, -1},
+        {"last, wrapping", 2, HIDDEN, true, 0}, {"nobody else", 1, DISABLED, false, -1},
+    };
+    RecordingWidget* widgets[] = {&a, &b, &c};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        RecordingWidget& asked = *widgets[t.asked];
+        for (RecordingWidget* w : widgets) w->acceptsFocus = t.others;
+        asked.acceptsFocus = t.state != REFUSES;
+        if (t.state == HIDDEN) asked.Hide();
+        if (t.state == DISABLED) asked.Disable();
+        Start(t.asked);
+        EXPECT_EQ(t.expected, player->focus_obj);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == t.expected, widgets[i]->HasFocus()) << i;
+        Stop();
+        asked.Show();
+        asked.Enable();
+    }
+}
+
 TEST(DialogFocus, ArrowKeysPickTheNearestEntryWeighingSidewaysDistanceEightfold)
 {
     FakeInput input;

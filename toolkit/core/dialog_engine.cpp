@@ -386,12 +386,32 @@ PlayerState* DialogEngine::InitDialog(int focus)
     if (player->mouse_obj >= 0) entries[player->mouse_obj].flags |= D_GOTMOUSE;
     for (int i = 0; i < count; ++i) entries[i].flags &= ~D_GOTFOCUS;
 
-    if (focus < 0 || focus >= count) focus = player->mouse_obj;
-    if (focus >= 0 && (ObjectMessage(&entries[focus], MSG_WANTFOCUS, 0) & D_WANTFOCUS)) {
+    // Without a wish, the entry under the mouse. A hidden or disabled entry
+    // asked for passes the wish on, in array order, to the next one that can
+    // take the focus; an entry that never takes it (a frame) means none.
+    if (focus < 0 || focus >= count)
+        focus = player->mouse_obj;
+    else if (Unusable(entries[focus]))
+        focus = NextToTakeFocus(focus);
+    if (focus >= 0 && TakesFocus(focus)) {
         entries[focus].flags |= D_GOTFOCUS;
         player->focus_obj = focus;
     }
     return player;
+}
+
+bool DialogEngine::TakesFocus(int index)
+{
+    return !Unusable(entries[index]) && (ObjectMessage(&entries[index], MSG_WANTFOCUS, 0) & D_WANTFOCUS);
+}
+
+int DialogEngine::NextToTakeFocus(int from)
+{
+    for (int n = 1; n < count; ++n) {
+        const int index = (from + n) % count;
+        if (TakesFocus(index)) return index;
+    }
+    return -1;
 }
 
 void DialogEngine::Send(PlayerState* player, int index, int msg, int c)
