@@ -488,6 +488,34 @@ TEST_F(DialogTest, TheFocusFollowsTheMouseWhenTheSkinSaysSo)
     EXPECT_EQ(3, log.Of(&b, MSG_WHEEL)[0].arg);
 }
 
+// Either the program or the dialog's skin ([Skin] focus = 1) keeps the focus
+// put; other skins made meanwhile change neither.
+TEST_F(DialogTest, TheFocusStaysPutWhenTheProgramOrTheDialogsSkinSaysSo)
+{
+    Skin staysPut, follows;
+    staysPut.focusMode = 1;
+    const struct {
+        bool program;
+        Skin* skin;
+    } cases[] = {{true, &staysPut}, {false, &follows}};
+    a.acceptsFocus = b.acceptsFocus = true;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.program);
+        focusFollowsMouse = t.program;
+        dialog.SetSkin(t.skin);
+        Skin another;
+        EXPECT_EQ(t.program, focusFollowsMouse);
+        mouse.x = mouse.y = 15;
+        Start();
+        ASSERT_EQ(0, player->focus_obj);
+        mouse.x = mouse.y = 75;
+        Pass();
+        EXPECT_EQ(1, player->mouse_obj);
+        EXPECT_EQ(0, player->focus_obj);
+        Stop();
+    }
+}
+
 TEST_F(DialogTest, AddKeepsOrPlacesFromTheFarEdges)
 {
     RecordingWidget kept(log), placed(log);

@@ -484,9 +484,17 @@ void DialogEngine::HandleMouseMove(PlayerState* player)
         Send(player, m, MSG_GOTMOUSE, 0);
     }
     player->mouse_obj = m;
-    if (focusFollowsMouse && player->mouse_obj != player->focus_obj)
+    if (FocusFollowsMouse() && player->mouse_obj != player->focus_obj)
         player->res |= OfferFocus(player->dialog, player->mouse_obj, &player->focus_obj, true);
     if (player->mouse_obj >= count) player->mouse_obj = -1;
+}
+
+bool DialogEngine::FocusFollowsMouse()
+{
+    if (!focusFollowsMouse) return false;
+    Widget* self = Self();
+    const Skin* skin = self ? self->GetSkin() : theSkin;
+    return !skin || skin->FocusFollowsMouse();
 }
 
 void DialogEngine::HandleClick(PlayerState* player, int buttons)

@@ -143,6 +143,9 @@ private:
     // ends without the idle tail.
     bool HandleInput(PlayerState* player, int buttons);
     void HandleMouseMove(PlayerState* player);
+    // The program lets the focus follow the mouse, and so does the dialog's
+    // skin (the toolkit's skin for an engine that is no widget).
+    bool FocusFollowsMouse();
     void HandleClick(PlayerState* player, int buttons);
     void HandleWheel(PlayerState* player);
     // Joystick emulation; true with a key in ascii and scan.
