@@ -404,7 +404,7 @@ void GameWindow::HighScoreCheck()
     }
     HighScoreDialog dialog(highScores, place, score);
     dialog.SetParentDialog(this);
-    dialog.Show();
+    dialog.ShowTable();
     char name[kNameBufferLength];
     std::snprintf(name, sizeof name, "%s", dialog.GetName().c_str());
     highScores.Insert(name, score);
@@ -423,7 +423,7 @@ void GameWindow::ShowHighScores()
     table.Read(highScoreFile.c_str());
     HighScoreDialog dialog(table, kDisplayOnlyPlace, 0);
     dialog.SetParentDialog(this);
-    dialog.Show();
+    dialog.ShowTable();
     if (wasRunning) HidePointer();
     playfield.running = wasRunning;
 }

@@ -450,7 +450,7 @@ TEST_F(HighScoreDialogTest, ANameTypedAtOnceGoesIntoTheTable)
                 d.Close();
             }
         };
-        d.Show();
+        d.ShowTable();
         EXPECT_LT(probe.idles, 500) << "the run did not end by itself";
         EXPECT_EQ(c.want, d.GetName());
         ASSERT_TRUE(table.Insert(d.GetName(), 650));
