@@ -7,7 +7,11 @@ FUZZDIR  ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_ONLY ?=
 JOBS     ?= $(shell nproc)
-XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
+# -noreset: by default Xvfb resets whenever its last client leaves, and drops
+# a client that connects at that moment; with ctest -j one test program may
+# start just as the others end. (xvfb-run already passes -nolisten tcp and
+# waits until the server is ready.)
+XVFB     := xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
 
 .PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check tidy
 
