@@ -2,6 +2,7 @@
 BUILD    ?= build
 SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
+TIDYDIR  ?= build-tidy
 FUZZDIR  ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_ONLY ?=
@@ -12,7 +13,7 @@ JOBS     ?= $(shell nproc)
 # waits until the server is ready.)
 XVFB     := xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
 
-.PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check
+.PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check tidy
 
 all: build
 
@@ -62,7 +63,7 @@ fuzz: fuzz-build
 	fuzz/run.sh $(FUZZDIR) $(FUZZ_TIME) $(FUZZ_ONLY)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR) $(TIDYDIR)-fuzz
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).
@@ -73,3 +74,12 @@ format:
 
 format-check:
 	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
+# Static checks (.clang-tidy) over our sources; fails on any finding (CI runs
+# it). The compile databases come from configuring, not building, a tree with
+# the tests and benchmarks and one with the fuzz harnesses, so that every
+# source of ours is in one of them.
+tidy: setup
+	cmake -S . -B $(TIDYDIR) -DZEMBRA_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	CC=clang CXX=clang++ cmake -S . -B $(TIDYDIR)-fuzz -DZEMBRA_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	scripts/tidy.sh $(JOBS) $(TIDYDIR) $(TIDYDIR)-fuzz

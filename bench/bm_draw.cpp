@@ -38,7 +38,7 @@ void BM_DrawTiledScreen(benchmark::State& state)
 {
     BitmapPtr source = MakeButtonSource();
     BitmapPtr dest = MakeBitmap(kScreenW, kScreenH);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         DrawTiled(source.get(), dest.get(), 0, 0, 0, 0, kScreenW, kScreenH, 1, kButtonRows, -1, -1);
         benchmark::DoNotOptimize(dest->line[0][0]);
     }
@@ -49,7 +49,7 @@ void BM_BlitScreen(benchmark::State& state)
 {
     BitmapPtr source = MakeBitmap(kScreenW, kScreenH);
     BitmapPtr dest = MakeBitmap(kScreenW, kScreenH);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         blit(source.get(), dest.get(), 0, 0, 0, 0, kScreenW, kScreenH);
         benchmark::DoNotOptimize(dest->line[0][0]);
     }

@@ -41,7 +41,7 @@ public:
 void BM_PlayfieldDraw(benchmark::State& state)
 {
     RunningField run;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         run.field->MsgDraw();
         run.dialog.DiscardRects();
         benchmark::DoNotOptimize(run.dialog.GetBuffer()->line[20][20]);
@@ -54,7 +54,7 @@ void BM_RectfillTiles(benchmark::State& state)
     RunningField run;
     BITMAP* buffer = run.dialog.GetBuffer();
     const int color = makecol(240, 240, 220);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (int y = 0; y < kGridSize; ++y) {
             for (int x = 0; x < kGridSize; ++x) {
                 const int px = 15 + kCellPixels * x, py = 15 + kCellPixels * y;
@@ -74,7 +74,7 @@ void BM_PlayfieldTick(benchmark::State& state)
     RunningField run;
     Playfield& pf = *run.field;
     pf.running = true;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         pf.foodPresent = false;
         pf.foodCountdown = 1;
         pf.Tick();
@@ -93,7 +93,7 @@ void BM_RectfillTile(benchmark::State& state)
     RunningField run;
     BITMAP* buffer = run.dialog.GetBuffer();
     const int color = makecol(240, 240, 220);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rectfill(buffer, 15, 15, 15 + kCellPixels - 1, 15 + kCellPixels - 1, color);
         benchmark::DoNotOptimize(buffer->line[20][20]);
     }

@@ -36,7 +36,7 @@ public:
 void BM_StepUpdateFullScreen(benchmark::State& state)
 {
     FullScreenLayer f;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         f.layer.QueueRect(0, 0, SCREEN_W, SCREEN_H, REVEAL_IMMEDIATE, 1, true);
         f.layer.StepUpdate();
     }
@@ -46,14 +46,14 @@ BENCHMARK(BM_StepUpdateFullScreen);
 void BM_MaskedBlitFullScreen(benchmark::State& state)
 {
     FullScreenLayer f;
-    for (auto _ : state) masked_blit(f.layer.GetBuffer(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    for ([[maybe_unused]] auto _ : state) masked_blit(f.layer.GetBuffer(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
 }
 BENCHMARK(BM_MaskedBlitFullScreen);
 
 void BM_FadeStepFullScreen(benchmark::State& state)
 {
     FullScreenLayer f;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         f.layer.QueueRect(0, 0, SCREEN_W, SCREEN_H, REVEAL_FADE, kFadeLength, true);
         f.layer.StepUpdate();
         f.layer.DiscardRects();
@@ -64,7 +64,7 @@ BENCHMARK(BM_FadeStepFullScreen);
 void BM_TransSpriteFullScreen(benchmark::State& state)
 {
     FullScreenLayer f;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         set_trans_blender(0, 0, 0, kFadeAlpha);
         draw_trans_sprite(screen, f.layer.GetBuffer(), 0, 0);
     }

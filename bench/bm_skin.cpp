@@ -20,7 +20,7 @@ void BM_SkinLoadDefault(benchmark::State& state)
     alfont_init();
     Skin skin;
     const std::string ini = kSkinDir + "RODUdovu.ini";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const Error result = skin.Load(ini.c_str());
         if (result != Error::None) state.SkipWithError("the default skin did not load");
         benchmark::DoNotOptimize(result);
@@ -32,7 +32,7 @@ void BM_SkinDatafilesBare(benchmark::State& state)
 {
     const std::string files[] = {kSkinDir + "RODUdovu.dat", kSkinDir + "RODUdovu-cursors.dat",
                                  kSkinDir + "RODUdovu-sounds.dat"};
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         set_color_conversion(COLORCONV_TOTAL);
         for (const std::string& file : files) {
             const DatafilePtr data(load_datafile(file.c_str()));
@@ -48,7 +48,7 @@ void BM_SkinDatafilesChecked(benchmark::State& state)
 {
     const std::string files[] = {kSkinDir + "RODUdovu.dat", kSkinDir + "RODUdovu-cursors.dat",
                                  kSkinDir + "RODUdovu-sounds.dat"};
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         set_color_conversion(COLORCONV_TOTAL);
         for (const std::string& file : files) {
             Datafile data(file.c_str());
@@ -62,7 +62,7 @@ BENCHMARK(BM_SkinDatafilesChecked)->Unit(benchmark::kMillisecond);
 void BM_SkinReset(benchmark::State& state)
 {
     Skin skin;
-    for (auto _ : state) benchmark::DoNotOptimize(skin.Reset());
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(skin.Reset());
 }
 BENCHMARK(BM_SkinReset)->Unit(benchmark::kMillisecond);
 

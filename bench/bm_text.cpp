@@ -39,7 +39,7 @@ void DrawTrueTypeCaption(benchmark::State& state, Textout textout)
     alfont_set_font_size(face.get(), kPixelSize);
     BitmapPtr bmp = CaptionBitmap();
     const int ink = makecol16(0, 0, 0);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         textout(bmp.get(), face.get(), kCaption, 4, 4, ink, -1);
         benchmark::ClobberMemory();
     }
@@ -63,7 +63,7 @@ void BM_TextBuiltinFont(benchmark::State& state)
 {
     BitmapPtr bmp = CaptionBitmap();
     const int ink = makecol16(0, 0, 0);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         textout_ex(bmp.get(), font, kCaption, 4, 4, ink, -1);
         benchmark::ClobberMemory();
     }

@@ -26,13 +26,14 @@ constexpr int kBitsPerByte = 8;
 // seconds and gigabytes. A glyph reaching further than three ems (and a
 // margin) from its origin, of more pixels than this, or of more outline
 // points than this is no glyph a text is written with: it is drawn as the
-// face's missing-glyph box, or as nothing. The images one size keeps are
-// bounded too; past that, further glyphs are drawn as nothing.
+// face's missing-glyph box, or as nothing. What one size rasterises is
+// bounded too: past that, further glyphs keep their advance and are drawn
+// as nothing.
 constexpr long kMaxGlyphEms = 3;
 constexpr long kGlyphMarginPixels = 64;
 constexpr long kMaxGlyphPixels = 1L << 20;
 constexpr int kMaxOutlinePoints = 1 << 14;
-constexpr std::size_t kMaxImageBytesPerSize = 64u << 20;
+constexpr std::size_t kMaxImageBytesPerSize = 16u << 20;
 
 std::shared_ptr<Library> theLibrary;  // while the library is up
 
@@ -190,7 +191,7 @@ void CopyMono(const FT_Bitmap& bitmap, GlyphImage& image)
 {
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + std::size_t{r} * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             bool set = row[c / kBitsPerByte] & (0x80 >> (c % kBitsPerByte));
             out[c] = set ? kFullCoverage : 0;
@@ -204,7 +205,7 @@ void CopyGray(const FT_Bitmap& bitmap, int levels, GlyphImage& image)
     const int top = std::max(levels - 1, 1);
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const unsigned char* row = BitmapRow(bitmap, r);
-        std::uint8_t* out = image.coverage.data() + r * bitmap.width;
+        std::uint8_t* out = image.coverage.data() + std::size_t{r} * bitmap.width;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             out[c] = static_cast<std::uint8_t>(std::min(row[c], static_cast<unsigned char>(top)) * kFullCoverage / top);
         }
@@ -258,30 +259,34 @@ bool GlyphIsBounded(FT_Face face)
 }
 
 // Loads a glyph into the face's slot, hinted for the given target, and
-// rasterises an outline in the matching mode. Strikes stay as they are.
-// A glyph beyond the bounds above is refused before it is rasterised.
-bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage& image)
+// rasterises an outline in the matching mode (unless only its advance is
+// wanted: no image). Strikes stay as they are. A glyph beyond the bounds
+// above is refused before it is rasterised.
+bool LoadImage(FT_Library library, FT_Face face, FT_UInt index, FT_Int32 target, FT_Render_Mode mode, GlyphImage* image)
 {
     if (FT_Load_Glyph(face, index, target) != 0 || !GlyphIsBounded(face)) return false;
+    if (!image) return true;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, mode) != 0) return false;
-    image.left = slot->bitmap_left;
-    image.top = slot->bitmap_top;
-    CopyCoverage(library, slot->bitmap, image);
+    image->left = slot->bitmap_left;
+    image->top = slot->bitmap_top;
+    CopyCoverage(library, slot->bitmap, *image);
     return true;
 }
 
-bool LoadSmooth(FT_Library library, FT_Face face, FT_UInt index, GlyphImage& image)
+bool LoadSmooth(FT_Library library, FT_Face face, FT_UInt index, GlyphImage* image)
 {
     return LoadImage(library, face, index, FT_LOAD_TARGET_NORMAL, FT_RENDER_MODE_NORMAL, image);
 }
 
-Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
+// A glyph with its anti-aliased image, or (withImage false) only its advance.
+Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index, bool withImage)
 {
     Glyph glyph;
+    GlyphImage* image = withImage ? &glyph.image : nullptr;
     // A glyph the face cannot render shows as its missing-glyph box instead.
-    if (!LoadSmooth(library, face, index, glyph.image)) {
-        if (index == 0 || !LoadSmooth(library, face, 0, glyph.image)) return glyph;
+    if (!LoadSmooth(library, face, index, image)) {
+        if (index == 0 || !LoadSmooth(library, face, 0, image)) return glyph;
         index = 0;
     }
     glyph.index = index;
@@ -294,7 +299,7 @@ Glyph RenderGlyph(FT_Library library, FT_Face face, FT_UInt index)
 GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph)
 {
     GlyphImage image;
-    if (!LoadImage(library, face, glyph.index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, image)) return glyph.image;
+    if (!LoadImage(library, face, glyph.index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO, &image)) return glyph.image;
     return image;
 }
 
@@ -302,12 +307,15 @@ GlyphImage RenderPlainImage(FT_Library library, FT_Face face, const Glyph& glyph
 
 namespace {
 
-// Keeps an image in the size's cache while the cache has room; past that
-// the image is dropped and the glyph draws nothing.
-void Keep(GlyphSet& set, GlyphImage& image)
+// While the size has rasterised less than its bound, glyphs get images.
+bool HasRoom(const GlyphSet& set)
+{
+    return set.imageBytes < kMaxImageBytesPerSize;
+}
+
+void Count(GlyphSet& set, const GlyphImage& image)
 {
     set.imageBytes += image.coverage.size();
-    if (set.imageBytes > kMaxImageBytesPerSize) image = GlyphImage{};
 }
 
 }  // namespace
@@ -316,8 +324,8 @@ const Glyph& GlyphOf(ALFONT_FONT* f, unsigned char c)
 {
     GlyphSet& set = *f->current;
     if (!set.rendered[c]) {
-        set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c]);
-        Keep(set, set.glyphs[c].image);
+        set.glyphs[c] = RenderGlyph(f->library->handle, f->face, f->charIndex[c], HasRoom(set));
+        Count(set, set.glyphs[c].image);
         set.rendered[c] = true;
     }
     return set.glyphs[c];
@@ -330,8 +338,8 @@ const GlyphImage& PlainImageOf(ALFONT_FONT* f, unsigned char c)
     GlyphSet& set = *f->current;
     if (!set.plain) set.plain = std::make_unique<PlainImages>();
     if (!set.plain->rendered[c]) {
-        set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
-        Keep(set, set.plain->images[c]);
+        if (HasRoom(set)) set.plain->images[c] = RenderPlainImage(f->library->handle, f->face, glyph);
+        Count(set, set.plain->images[c]);
         set.plain->rendered[c] = true;
     }
     return set.plain->images[c];
@@ -343,8 +351,8 @@ int KerningOf(ALFONT_FONT* f, unsigned char left, unsigned char right)
     // The table is made on the first pair: a face loaded and never drawn
     // with (or only measured one character at a time) costs no table.
     GlyphSet& set = *f->current;
-    if (set.kerning.empty()) set.kerning.assign(kCharCount * kCharCount, GlyphSet::kUnknownKerning);
-    std::int16_t& cached = set.kerning[left * kCharCount + right];
+    if (set.kerning.empty()) set.kerning.assign(std::size_t{kCharCount} * kCharCount, GlyphSet::kUnknownKerning);
+    std::int16_t& cached = set.kerning[std::size_t{left} * kCharCount + right];
     if (cached == GlyphSet::kUnknownKerning) {
         FT_Vector delta{0, 0};
         FT_UInt leftIndex = GlyphOf(f, left).index;
@@ -379,25 +387,21 @@ ALFONT_FONT* alfont_load_font(const char* path)
     if (!theLibrary || !path) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(theLibrary->handle, path, 0, &face) != 0) return nullptr;
-    auto* f = new ALFONT_FONT;
+    auto f = std::make_unique<ALFONT_FONT>();
     f->library = theLibrary;
     f->face = face;
-    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) {
-        delete f;
-        return nullptr;
-    }
-    MapCharacters(f);
-    ListFixedSizes(f);
-    if (alfont_set_font_size(f, kDefaultPixelSize) != ALFONT_OK) {
-        alfont_destroy_font(f);
-        return nullptr;
-    }
-    return f;
+    if (!FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face)) return nullptr;
+    MapCharacters(f.get());
+    ListFixedSizes(f.get());
+    if (alfont_set_font_size(f.get(), kDefaultPixelSize) != ALFONT_OK) return nullptr;
+    // From here the caller owns the face, and gives it back through
+    // alfont_destroy_font.
+    return f.release();
 }
 
 void alfont_destroy_font(ALFONT_FONT* f)
 {
-    delete f;
+    std::default_delete<ALFONT_FONT>()(f);
 }
 
 int alfont_set_font_size(ALFONT_FONT* f, int height)

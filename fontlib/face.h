@@ -55,7 +55,7 @@ struct GlyphSet {
     bool rendered[kCharCount] = {};
     std::unique_ptr<PlainImages> plain;
     std::vector<std::int16_t> kerning;  // kCharCount * kCharCount from the first pair looked up on
-    std::size_t imageBytes = 0;         // coverage held by the images of this size
+    std::size_t imageBytes = 0;         // coverage rasterised at this size
 
     int Height() const { return ascender + descender; }
 };

@@ -64,6 +64,9 @@ std::uint32_t Unspread(std::uint32_t spread)
     return (spread | (spread >> 16)) & 0xFFFF;
 }
 
+// A 24-bit pixel's place in its row: pixel x starts at byte 3 x.
+constexpr std::ptrdiff_t kBytesPer24 = 3;
+
 std::uint32_t Read24(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16);
@@ -106,7 +109,7 @@ int ReadPixel(int depth, const std::uint8_t* row, int x)
     case 8: return row[x];
     case 15:
     case 16: return reinterpret_cast<const std::uint16_t*>(row)[x];
-    case 24: return static_cast<int>(Read24(row + 3 * x));
+    case 24: return static_cast<int>(Read24(row + kBytesPer24 * x));
     default: return static_cast<int>(reinterpret_cast<const std::uint32_t*>(row)[x]);
     }
 }
@@ -117,7 +120,7 @@ void WritePixel(int depth, std::uint8_t* row, int x, int color)
     case 8: row[x] = static_cast<std::uint8_t>(color); break;
     case 15:
     case 16: reinterpret_cast<std::uint16_t*>(row)[x] = static_cast<std::uint16_t>(color); break;
-    case 24: Write24(row + 3 * x, static_cast<std::uint32_t>(color)); break;
+    case 24: Write24(row + kBytesPer24 * x, static_cast<std::uint32_t>(color)); break;
     default: reinterpret_cast<std::uint32_t*>(row)[x] = static_cast<std::uint32_t>(color); break;
     }
 }
@@ -129,7 +132,7 @@ struct Ink {
     int r, g, b;
     std::uint32_t spread;
     // Palette results: index * kPaletteLevels + level, -1 until computed.
-    std::array<std::int16_t, kPaletteColors * kPaletteLevels> palette;
+    std::array<std::int16_t, std::size_t{kPaletteColors} * kPaletteLevels> palette;
 };
 
 int BlendChannels(const Ink& ink, int dst, int coverage)
@@ -161,7 +164,7 @@ void PlainSpan(const std::uint8_t*, std::uint8_t* dst, const std::uint8_t* cover
 void PlainSpan24(const std::uint8_t*, std::uint8_t* dst, const std::uint8_t* coverage, int x, int n, Ink& ink)
 {
     for (int i = 0; i < n; ++i) {
-        if (coverage[i] >= kHalfCoverage) Write24(dst + 3 * (x + i), static_cast<std::uint32_t>(ink.color));
+        if (coverage[i] >= kHalfCoverage) Write24(dst + kBytesPer24 * (x + i), static_cast<std::uint32_t>(ink.color));
     }
 }
 
@@ -203,7 +206,7 @@ void BlendSpan24(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t*
     for (int i = 0; i < n; ++i) {
         const int a = coverage[i];
         if (a == 0) continue;
-        const int at = 3 * (x + i);
+        const std::ptrdiff_t at = kBytesPer24 * (x + i);
         Write24(dst + at, a == kFullCoverage ? color : BlendBytes(Read24(src + at), color, ByteWeight(a)));
     }
 }

@@ -4,7 +4,9 @@
 // from Allegro's built-in font, and packs a skin and its data files into
 // one input the way the skin harness reads them.
 
+#include "game/high_scores.h"
 #include "support/fuzz_env.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 
@@ -58,10 +60,11 @@ std::vector<unsigned char> GlyphRows(BITMAP* scratch, int c)
 }
 
 // An 8-bit picture font: every glyph in a box ringed by colour 255.
-BITMAP* PictureFont(BITMAP* scratch)
+BitmapPtr PictureFont(BITMAP* scratch)
 {
     const int rows = (kGlyphCount + kGlyphsPerRow - 1) / kGlyphsPerRow;
-    BITMAP* image = create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1);
+    BitmapPtr owned(create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1));
+    BITMAP* image = owned.get();
     clear_to_color(image, kBoxColor);
     for (int i = 0; i < kGlyphCount; ++i) {
         const int x = (i % kGlyphsPerRow) * kCell + 1, y = (i / kGlyphsPerRow) * kCell + 1;
@@ -71,7 +74,7 @@ BITMAP* PictureFont(BITMAP* scratch)
             for (int b = 0; b < kGlyphSize; ++b)
                 if (glyph[r] & (0x80 >> b)) putpixel(image, x + b, y + r, kInkColor);
     }
-    return image;
+    return owned;
 }
 
 std::string BiosFont(BITMAP* scratch, int rowsPerGlyph)
@@ -93,7 +96,7 @@ std::string GrxFont(BITMAP* scratch, bool proportional)
 {
     std::string bytes;
     Little(bytes, kGrxMagic, 4);
-    Little(bytes, kGlyphCount * kGlyphSize, 4);
+    Little(bytes, long{kGlyphCount} * kGlyphSize, 4);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kFirstGlyph, 2);
@@ -111,8 +114,10 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
 {
     const fs::path seeds = out / "font";
     fs::create_directories(seeds);
-    BITMAP* scratch = create_bitmap_ex(8, kGlyphSize, kGlyphSize);
-    BITMAP* picture = PictureFont(scratch);
+    const BitmapPtr scratchBitmap(create_bitmap_ex(8, kGlyphSize, kGlyphSize));
+    BITMAP* scratch = scratchBitmap.get();
+    const BitmapPtr pictureBitmap = PictureFont(scratch);
+    BITMAP* picture = pictureBitmap.get();
     PALETTE palette;
     get_palette(palette);
     // Extension indices as the font harness numbers them.
@@ -138,14 +143,29 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
     Put(seeds, "grx-fixed", FontInput(6, 0, GrxFont(scratch, false)));
     Put(seeds, "grx-proportional", FontInput(6, 0, GrxFont(scratch, true)));
     Put(seeds, "truetype", FontInput(7, 1, Read(runDir / "skins" / "DejaVuSans.ttf")));
-    destroy_bitmap(picture);
-    destroy_bitmap(scratch);
 }
 
 void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)
 {
     fs::create_directories(folder);
     for (const fs::path& file : files) Put(folder, file.filename().string(), Read(file));
+}
+
+// A fresh table's file, one with a few entries (a name of 20 characters
+// among them), and one cut short.
+void HighScoreSeeds(const fs::path& folder)
+{
+    auto bytesOf = [](const HighScoreTable& table) {
+        const HighScoreBytes bytes = table.Encode();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    HighScoreTable table;
+    Put(folder, "fresh", bytesOf(table));
+    table.Insert("Ann", 12000);
+    table.Insert("ABCDEFGHIJKLMNOPQRST", 800);
+    table.Insert("Bob", 800);
+    Put(folder, "entries", bytesOf(table));
+    Put(folder, "short", bytesOf(table).substr(0, 100));
 }
 
 }  // namespace
@@ -181,5 +201,6 @@ int main(int argc, char** argv)
         "sound_volume = 255\nmidi_volume = 200\nplaylist = music/zembra.pls\n\n[COLORS]\nwall1 = 10,20,30\n"
         "snake2 = 200;100;0\n\n[Tessary]\nskin = default\nFPS = 50\ncolor_depth = 16\ngfx_mode = AUTO\n");
     FontSeeds(out, run);
+    HighScoreSeeds(out / "high_scores");
     return 0;
 }

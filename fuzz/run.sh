@@ -2,7 +2,7 @@
 # Runs the fuzz harnesses built in BUILD_DIR, one after the other, each for
 # SECONDS, on its seed corpus and the findings kept in fuzz/findings/.
 #
-#   fuzz/run.sh BUILD_DIR SECONDS [HARNESS...]    (default: every harness)
+#   fuzz/run.sh BUILD_DIR SECONDS [HARNESS...]    (default: every harness built)
 #
 # New inputs that reach new code go to BUILD_DIR/fuzz/corpus/HARNESS (kept
 # between runs); a crash, leak, time-out or memory blow-up is written to
@@ -16,7 +16,9 @@ seconds="${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [HARNESS...]}"
 shift 2
 harnesses=("$@")
 if [[ ${#harnesses[@]} -eq 0 ]]; then
-  harnesses=(datafile skin level_file level_pack sample_pack font config playlist midi)
+  for program in "$build"/fuzz/fuzz_*; do
+    [[ -x "$program" ]] && harnesses+=("${program##*/fuzz_}")
+  done
 fi
 
 # One input may take this long (seconds) and this much memory (MB).
@@ -37,7 +39,7 @@ for name in "${harnesses[@]}"; do
   fi
   corpus="$build/fuzz/corpus/$name"
   artifacts="$build/fuzz/artifacts/$name"
-  mkdir -p "$corpus" "$artifacts" "$here/findings/$name"
+  mkdir -p "$corpus" "$artifacts" "$here/findings/$name" "$build/fuzz/seeds/$name"
   options=(-max_total_time="$seconds" -timeout="$input_time_limit" -rss_limit_mb="$memory_limit"
            -print_final_stats=1 -artifact_prefix="$artifacts/")
   if [[ "${FUZZ_KEEP_GOING:-0}" == 1 ]]; then

@@ -1,5 +1,7 @@
 #include "game/startup.h"
 
+#include "game/game_window.h"
+
 #include "toolkit/runtime/allegro_start.h"
 #include "toolkit/runtime/config_file.h"
 #include "toolkit/runtime/error.h"
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -103,7 +107,12 @@ int RunZembra(int argc, char** argv)
     if (result == Error::GraphicsMode || result == Error::OutOfMemory) ReportError(result);
     set_mouse_speed(1, 1);
 
-    // The game window comes here: made with configFile, run, destroyed.
+    {
+        // On the heap: the window and its members are far too big for the stack.
+        const std::unique_ptr<GameWindow> window(new (std::nothrow) GameWindow(configFile));
+        if (!window) OnOutOfMemory();
+        window->RunGame();
+    }
 
     ExitToolkit();
     allegro_exit();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real gallery, driven through xdotool on an X server of its own as a
 # person would: a menu opened and an item chosen with the mouse, a modal
-# window ended, a window dragged by its title bar and its button clicked,
-# and the program left through the keyboard. The gallery reports what was
+# window ended, a window dragged by its title bar and its controls used
+# there (a button, an edit box, a hotkey), and the program left through the
+# keyboard. The gallery reports what was
 # done on standard output (--report).
 set -u
 run_dir=${ZEMBRA_RUN_DIR:?}
@@ -43,9 +44,17 @@ grep -q "chosen 104" "$gallery_log.out" && fail "the disabled item was chosen"
 drag 100 42 160 82
 grep -qx "moved controls 68 72" "$gallery_log.out" ||
   fail "dragging the title bar did not move the window: $(cat "$gallery_log.out")"
-# Its button, now at (270, 164) and 100 x 24, still answers a click there.
-click 320 176
+# The window's controls answer at their new places: its button, now at
+# (82, 152) and 100 x 24; its edit box at (82, 270), where the typing goes
+# once it is clicked and Enter activates it; and its hotkey, F2.
+click 132 163
 grep -qx "activated button" "$gallery_log.out" || fail "the moved window's button did not answer"
+click 200 282
+keys End exclam Return
+grep -qx "activated edit box: Type here!" "$gallery_log.out" ||
+  fail "the edit box did not take the typing: $(cat "$gallery_log.out")"
+keys F2
+grep -qx "activated hotkey" "$gallery_log.out" || fail "F2 did not reach the hotkey"
 
 # Alt+F opens the File menu from the keyboard (with the mouse on the desk,
 # where the gallery's own loop has the keys), and its shortcut x leaves.
@@ -56,7 +65,7 @@ wait_gone 10 || fail "the gallery did not end after File > Exit"
 wait "$gallery_pid"
 status=$?
 [[ $status -eq 0 ]] || fail "the gallery ended with status $status"
-expected=$'chosen 103\nabout ended by OK\nmoved controls 68 72\nactivated button\nchosen 101'
+expected=$'chosen 103\nabout ended by OK\nmoved controls 68 72\nactivated button\nactivated edit box: Type here!\nactivated hotkey\nchosen 101'
 reported=$(cat "$gallery_log.out")
 [[ "$reported" == "$expected" ]] || fail "reported other than expected: $reported"
 

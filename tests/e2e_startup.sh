@@ -31,9 +31,20 @@ workdir() {
   echo "$d"
 }
 
-run_zembra() {  # run_zembra DIR [ARGS...]: runs the binary in DIR on a new X server
+# run_zembra DIR [ARGS...]: runs the binary in DIR on a new X server and
+# leaves the game as a player does, with Escape and OK; its exit status.
+run_zembra() {
   local d=$1; shift
-  (cd "$d" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" "$zembra" "$@" >stdout.txt 2>stderr.txt)
+  (cd "$d" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$0" "$@" >stdout.txt 2>stderr.txt &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --class Allegro | head -1)
+    sleep 1
+    xdotool windowfocus "$wid" 2>/dev/null
+    xdotool key --window "$wid" Escape 2>/dev/null
+    sleep 0.5
+    xdotool key --window "$wid" ctrl+o 2>/dev/null
+    wait $pid' "$zembra" "$@")
 }
 
 # A first run with no configuration file creates it with every default.

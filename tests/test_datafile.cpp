@@ -361,6 +361,17 @@ TEST(DatafileTest, ObjectsAllegroCannotBuildAreRefused)
         {"a compressed object with bytes left over after it decodes",
          DataFileOf({PackedObject("DATA", packed + "DATA", plain.size()), Object("DATA", "x")}),
          DataFileOf({PackedObject("DATA", packed, plain.size()), Object("DATA", "x")})},
+        {"a compressed object copying bytes the decoder never set (the heap's, different for every reader)",
+         DataFileOf({PackedObject("DATA", std::string("\x00\xFA\xF0", 3), 3)}),
+         DataFileOf({PackedObject("DATA", std::string("\x00\x00\x00", 3), 3)})},
+        {"a file packed whole whose header is copied from bytes the decoder never set",
+         "slh!" +
+             std::string("\x0F"
+                         "ALL."
+                         "\xF2\xF0",
+                         7) +
+             std::string(40, '\xFF'),
+         "slh!" + Packed(dir, DataFileOf({Object("DATA", "x")}).substr(4))},
         {"a font without ranges", DataFileOf({Object("FONT", Word(0) + Word(0))}),
          DataFileOf({Object("FONT", Word(0) + Word(1) + Range(1, 32, 33, kMonoGlyph))})},
         {"a font of a mono and a colour range",

@@ -27,7 +27,9 @@ public:
     void SetUp() override { ASSERT_EQ(ALFONT_OK, alfont_init()); }
     void TearDown() override { alfont_exit(); }
 };
-[[maybe_unused]] auto* const fontEnvironment = ::testing::AddGlobalTestEnvironment(new FontLibraryEnvironment);
+// Google Test takes the environment over and deletes it at exit.
+[[maybe_unused]] auto* const fontEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FontLibraryEnvironment);  // NOLINT(cppcoreguidelines-owning-memory)
 
 BitmapPtr MakeBitmap(int depth, int w, int h, int fill)
 {
@@ -538,7 +540,7 @@ protected:
         bytes += Le16(kRows * (kLast - kFirst + 1)) + Le16(0);
         for (int v : {5, kRows, kFirst, kLast, 1, 0, 6, 1}) bytes += Le16(v);
         bytes += std::string(32, '\0');
-        bytes += std::string(kRows * (kLast - kFirst + 1), '\xf8');
+        bytes += std::string(size_t{kRows} * (kLast - kFirst + 1), '\xf8');
         return bytes.substr(0, bytes.size() - cut);
     }
 

@@ -1,8 +1,16 @@
 // The high-score table: places and insertion, the file's bytes, short and
-// missing files, and writing that never leaves a broken file behind.
+// missing files, and writing that never leaves a broken file behind; the
+// high-score dialog in entry and display mode, a name typed into it through
+// the window's own loop.
 
+#include "game/high_score_dialog.h"
 #include "game/high_scores.h"
 #include "support/allegro_env.h"
+#include "support/dialog_harness.h"
+#include "support/modal_parent.h"
+#include "toolkit/core/dialog.h"
+#include "toolkit/skin/draw.h"
+#include "toolkit/skin/skin.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +69,7 @@ std::vector<std::string> FilesIn(const std::string& dir)
 
 std::vector<unsigned char> Record(const HighScoreBytes& file, int place)
 {
-    const auto* start = file.data() + place * kHighScoreRecordSize;
+    const auto* start = file.data() + static_cast<std::size_t>(place) * kHighScoreRecordSize;
     return std::vector<unsigned char>(start, start + kHighScoreRecordSize);
 }
 
@@ -340,6 +348,116 @@ TEST(HighScoreFile, ANewFileKeepsTheOldOnesPermissions)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(table.Write(path.c_str()));
     EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, fs::status(path).permissions());
+}
+
+// ----------------------------------------------------------------- dialog
+
+class HighScoreDialogTest : public testenv::ModalParentTest {
+protected:
+    // A table of ten entries "P0".."P9" scoring 900, 800, ... 0.
+    static HighScoreTable Ranked() { return TableOf({900, 800, 700, 600, 500, 400, 300, 200, 100, 0}); }
+};
+
+TEST_F(HighScoreDialogTest, RowsAroundTheNewEntryAndTheLayout)
+{
+    const HighScoreTable table = Ranked();
+    struct Case {
+        int place;     // as given
+        int entryRow;  // -1: display mode
+    } cases[] = {{0, 0}, {4, 4}, {9, 9}, {10, -1}, {11, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        HighScoreDialog d(table, c.place, 555);
+        EXPECT_EQ(c.entryRow >= 0, d.IsEntryMode());
+        EXPECT_STREQ("HighScores", d.GetFrame().GetText());
+        const int left = d.GetBorderLeft(), top = d.GetBorderTop() + d.GetTitleHeight();
+        EXPECT_EQ(260, d.GetW() - left - d.GetBorderRight());
+        EXPECT_EQ(220, d.GetH() - top - d.GetBorderBottom());
+        EXPECT_EQ((SCREEN_W - d.GetW()) / 2, d.GetX());
+        EXPECT_EQ((SCREEN_H - d.GetH()) / 2, d.GetY());
+        for (int row = 0; row < kHighScoreEntries; ++row) {
+            SCOPED_TRACE(row);
+            const int y = top + 8 + 18 * row;
+            const Label& label = d.placeLabels[row];
+            EditBox& name = d.nameBoxes[row];
+            EditBox& score = d.scoreBoxes[row];
+            EXPECT_EQ((std::vector<int>{left + 6, y, 20, 16}),
+                      (std::vector<int>{label.GetX(), label.GetY(), label.GetW(), label.GetH()}));
+            EXPECT_EQ((std::vector<int>{left + 28, y, 170, 16}),
+                      (std::vector<int>{name.GetX(), name.GetY(), name.GetW(), name.GetH()}));
+            EXPECT_EQ((std::vector<int>{left + 200, y, 50, 16}),
+                      (std::vector<int>{score.GetX(), score.GetY(), score.GetW(), score.GetH()}));
+            EXPECT_EQ(kHighScoreNameLength, name.GetMaxLength());
+            EXPECT_TRUE(score.IsDisabled());
+            if (row == c.entryRow) {
+                EXPECT_STREQ("", name.GetText());
+                EXPECT_FALSE(name.IsDisabled());
+                EXPECT_STREQ("555", score.GetText());
+                continue;
+            }
+            // Rows below the new entry show the entry one place up.
+            const int p = c.entryRow >= 0 && row > c.entryRow ? row - 1 : row;
+            EXPECT_EQ(table.NameAt(p), name.GetText());
+            EXPECT_EQ(std::to_string(table.ScoreAt(p)), score.GetText());
+            EXPECT_TRUE(name.IsDisabled());
+        }
+        EXPECT_STREQ(" 1.", d.placeLabels[0].GetText());
+        EXPECT_STREQ("10.", d.placeLabels[9].GetText());
+        EXPECT_EQ((std::vector<int>{left + 90, top + 192, 80, 24}),
+                  (std::vector<int>{d.okButton.GetX(), d.okButton.GetY(), d.okButton.GetW(), d.okButton.GetH()}));
+        EXPECT_STREQ("&OK", d.okButton.GetText());
+        EXPECT_EQ(15, d.okButton.GetKey());
+        EXPECT_TRUE(d.okButton.IsExit());
+        EXPECT_FALSE(d.okButton.IsDisabled());
+        EXPECT_EQ("", d.GetName());
+    }
+}
+
+TEST_F(HighScoreDialogTest, FullNamesAreShownWhole)
+{
+    HighScoreTable table = Ranked();
+    std::memset(table.names[0], 'a', kHighScoreNameLength);  // no zero after it
+    std::memset(table.names[1], 'z', kHighScoreNameLength);
+    HighScoreDialog d(table, HighScoreDialog::kDisplayOnly, 0);
+    EXPECT_EQ(std::string(kHighScoreNameLength, 'a'), d.nameBoxes[0].GetText());
+}
+
+TEST_F(HighScoreDialogTest, ANameTypedAtOnceGoesIntoTheTable)
+{
+    testenv::DialogRun run(parent);
+    struct Case {
+        std::string typed;
+        int confirmScan, confirmAscii;  // Enter in the name box, or Ctrl+O
+        std::string want;
+    } cases[] = {
+        {"Ann", KEY_ENTER, 13, "Ann"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", KEY_O, 15, "ABCDEFGHIJKLMNOPQRST"},  // 25 typed, 20 kept
+        {"", KEY_ENTER, 13, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HighScoreTable table = Ranked();
+        const int place = table.FindPlace(650);
+        ASSERT_EQ(3, place);
+        HighScoreDialog d(table, place, 650);
+        d.SetParentDialog(&parent);
+        probe.idles = 0;
+        probe.onIdle = [&](int idles) {
+            if (idles == 1) {
+                for (char ch : c.typed) testenv::Key(KEY_A, ch);
+                testenv::Key(c.confirmScan, c.confirmAscii);
+            } else if (idles > 500) {
+                d.Close();
+            }
+        };
+        d.Show();
+        EXPECT_LT(probe.idles, 500) << "the run did not end by itself";
+        EXPECT_EQ(c.want, d.GetName());
+        ASSERT_TRUE(table.Insert(d.GetName(), 650));
+        EXPECT_EQ(c.want, table.NameAt(3));
+        EXPECT_EQ("P3", table.NameAt(4));
+        clear_keybuf();
+    }
 }
 
 }  // namespace

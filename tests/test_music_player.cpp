@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -407,13 +408,13 @@ TEST_F(MidiPlayerTest, RemovingThePlayingEntryStopsTheMusic)
 
 TEST_F(MidiPlayerTest, APlayerGoesWhilePlaying)
 {
-    auto* doomed = new MidiPlayer;
+    auto doomed = std::make_unique<MidiPlayer>();
     doomed->ReadPlaylist("music/zembra.pls");
     doomed->Play(2);
     ASSERT_NE(nullptr, doomed->GetMidi());
     doomed->Pause();
     doomed->Resume();
-    delete doomed;
+    doomed.reset();
     EXPECT_LT(midi_pos, 0);
 }
 

@@ -285,6 +285,20 @@ TEST_F(SkinTest, SlotsCopyOrBorrow)
     destroy_sample(sound);
 }
 
+// Allegro makes samples of at most INT_MAX points: a longer one is not
+// copied (a cut length would copy past the copy's end).
+TEST_F(SkinTest, ASampleTooLongToMakeLeavesItsSlotEmpty)
+{
+    unsigned char points[4] = {};
+    SAMPLE huge{};
+    huge.bits = 8;
+    huge.freq = 8000;
+    huge.len = 0x100000000UL;
+    huge.data = points;
+    skin->SetSample(&huge, 9, true);
+    EXPECT_EQ(nullptr, skin->GetSample(9));
+}
+
 TEST_F(SkinTest, LoadingSingleFilesGivesTheDocumentedCodes)
 {
     const BitmapPtr b(create_bitmap_ex(16, 7, 3));

@@ -80,6 +80,7 @@ struct KeyCase {
     int expected;
     bool scrolls;
     bool used;
+    bool disabled = false;
 };
 
 // A skin given later reaches the controls: they take its tile sizes.
@@ -124,12 +125,14 @@ TEST_F(SliderInput, KeysMoveTheValueWithinTheRange)
         {"Widest range: Page Up near the top", INT_MIN, INT_MAX, INT_MAX - 1, H, KEY_PGUP, INT_MAX, true, true},
         {"Widest range: Right at the top", INT_MIN, INT_MAX, INT_MAX, H, KEY_RIGHT, INT_MAX, false, true},
         {"Widest range: Page Down near the bottom", INT_MIN, INT_MAX, INT_MIN + 1, H, KEY_PGDN, INT_MIN, true, true},
+        {"A disabled slider takes no key, also with the focus", 3, 10, 5, H, KEY_RIGHT, 5, false, false, true},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         RunningDialog run(&skin);
         Slider slider(c.min, c.max, c.start, c.orientation);
         Place(run, slider);
+        if (c.disabled) slider.Disable();
         simulate_keypress('x');  // waiting in the buffer
         const int result = WidgetProc(MSG_CHAR, slider.GetEntry(), c.scan << 8);
         EXPECT_EQ(c.expected, slider.GetValue());

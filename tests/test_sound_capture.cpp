@@ -75,7 +75,7 @@ struct Level {
 constexpr size_t kBlock = 882;  // 10 ms of 44.1 kHz stereo
 // Windows are measured in bytes of the mix, not in time: the capture takes
 // the mix as fast as the mixer makes it, in bursts, and later under load.
-constexpr long kSecondOfMix = 44100 * 2 * 2;
+constexpr long kSecondOfMix = 44100L * 2 * 2;
 constexpr auto kCaptureTimeout = std::chrono::seconds(10);
 
 // Waits until the capture holds `size` bytes, or the time-out passes.
@@ -104,7 +104,7 @@ Level LevelOf(long from, long to)
             block = 0;
         }
     }
-    if (samples) level.rms = std::sqrt(sum / samples);
+    if (samples) level.rms = std::sqrt(sum / static_cast<double>(samples));
     return level;
 }
 

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     // Allegro runs threads of its own: a death test must start afresh rather
     // than fork a process that holds them.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ::testing::AddGlobalTestEnvironment(new testenv::AllegroEnvironment);
+    // Google Test takes the environment over and deletes it at exit.
+    ::testing::AddGlobalTestEnvironment(new testenv::AllegroEnvironment);  // NOLINT(cppcoreguidelines-owning-memory)
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -132,7 +131,7 @@ std::list<PlayerState> DialogEngine::players;
 
 DialogEngine::DialogEngine(int n) : capacity(std::max(1, n + 2))
 {
-    entries.reset(Checked(new (std::nothrow) DIALOG[capacity]()));
+    entries = NewCheckedArray<DIALOG>(size_t(capacity));
 }
 
 DialogEngine::~DialogEngine() = default;

@@ -5,8 +5,6 @@
 #include "toolkit/runtime/globals.h"
 #include "toolkit/skin/draw.h"
 
-#include <new>
-
 namespace {
 
 // Allegro keeps only the low 8 bits of a procedure's result meaningful.
@@ -95,7 +93,7 @@ Widget::Widget() : skin(theSkin)
 
 std::unique_ptr<DIALOG> Widget::NewPrivateEntry(Widget* owner)
 {
-    std::unique_ptr<DIALOG> record(Checked(new (std::nothrow) DIALOG()));
+    std::unique_ptr<DIALOG> record = NewChecked<DIALOG>();
     record->proc = WidgetProc;
     record->fg = gui_fg_color;
     record->bg = gui_bg_color;

@@ -2,6 +2,11 @@
 
 // The toolkit's result codes and the two paths that end the process.
 
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
 enum class Error : int {
     None = 0,
     NoSkinDescription = 1,
@@ -42,4 +47,23 @@ T* Checked(T* p)
 {
     if (!p) OnOutOfMemory();
     return p;
+}
+
+// A new T made from args, owned by the caller; ends the process through
+// OnOutOfMemory when there is no memory for it.
+template <class T, class... Args>
+std::unique_ptr<T> NewChecked(Args&&... args)
+{
+    std::unique_ptr<T> made(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (!made) OnOutOfMemory();
+    return made;
+}
+
+// An array of count value-initialised Ts, the same way.
+template <class T>
+std::unique_ptr<T[]> NewCheckedArray(std::size_t count)
+{
+    std::unique_ptr<T[]> made(new (std::nothrow) T[count]());
+    if (!made) OnOutOfMemory();
+    return made;
 }

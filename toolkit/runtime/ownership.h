@@ -37,8 +37,9 @@ using PackfilePtr = std::unique_ptr<PACKFILE, DestroyWith<pack_fclose>>;
 using FontPtr = std::unique_ptr<FONT, DestroyWith<destroy_font>>;
 using FacePtr = std::unique_ptr<ALFONT_FONT, DestroyWith<alfont_destroy_font>>;
 
+// The one place a FILE of ours is closed: its owner's deleter.
 struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }  // NOLINT(cppcoreguidelines-owning-memory)
 };
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 

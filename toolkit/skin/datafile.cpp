@@ -7,6 +7,7 @@
 
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +37,7 @@ constexpr long kObjectHeaderBytes = 12;
 // Allegro's object layouts.
 constexpr long kRleMemoryPerStoredByte = 2;
 constexpr int kMidiTracks = 32;
-constexpr int kOldFontGlyphs = 224;  // the fonts of Allegro 3: characters 32..255
+constexpr long kOldFontGlyphs = 224;  // the fonts of Allegro 3: characters 32..255
 constexpr int kOldFont8x8 = 8;
 constexpr int kOldFont8x16 = 16;
 constexpr int kOldFontProportional = -1;
@@ -89,6 +90,65 @@ PlainRead ReadPlainFile(const char* path, Bytes& out)
     return whole ? PlainRead::Done : PlainRead::Failed;
 }
 
+// ---- Compressed bytes that decode alike for every reader ---------------------
+
+// Allegro's LZSS decoder (lzss_read) copies earlier output from a ring of
+// 4096 bytes, of which it clears all but the last 18, where its output
+// begins: a stream that copies from those before it has written them
+// decodes to whatever the heap held there, so one way for the check and
+// another for Allegro's loader. This follows the decoder over the first
+// `limit` bytes it would produce and is false when it would read such a
+// byte.
+bool LzssReadsOnlySetBytes(const unsigned char* in, long inSize, long limit)
+{
+    if (limit <= 0) return true;
+    constexpr int kRing = 4096, kLongestMatch = 18, kShortestMatch = 3;
+    std::vector<bool> set(kRing, true);
+    std::fill(set.begin() + (kRing - kLongestMatch), set.end(), false);
+    int r = kRing - kLongestMatch;
+    unsigned flags = 0;
+    long at = 0, made = 0;
+    const auto next = [&](int& c) {
+        if (at >= inSize) return false;
+        c = in[at++];
+        return true;
+    };
+    const auto put = [&] {
+        set[r] = true;
+        r = (r + 1) & (kRing - 1);
+        return ++made < limit;
+    };
+    for (;;) {
+        int c, i, j;
+        if (((flags >>= 1) & 256) == 0) {
+            if (!next(c)) return true;
+            flags = unsigned(c) | 0xFF00;
+        }
+        if (flags & 1) {
+            if (!next(c)) return true;
+            if (!put()) return true;
+            continue;
+        }
+        if (!next(i) || !next(j)) return true;
+        i |= (j & 0xF0) << 4;
+        const int length = (j & 0x0F) + kShortestMatch;
+        for (int k = 0; k < length; ++k) {
+            if (!set[(i + k) & (kRing - 1)]) return false;
+            if (!put()) return true;
+        }
+    }
+}
+
+// A whole packed file's compressed bytes, checked as above.
+bool PackedFileDecodesAlike(const char* path)
+{
+    std::vector<unsigned char> raw;
+    if (!ReadSmallFile(path, kMaxFileBytes, raw) || raw.size() < 4) return false;
+    const uint32_t magic = (uint32_t(raw[0]) << 24) | (uint32_t(raw[1]) << 16) | (uint32_t(raw[2]) << 8) | raw[3];
+    return magic != uint32_t(F_PACK_MAGIC) ||
+           LzssReadsOnlySetBytes(raw.data() + 4, long(raw.size()) - 4, kMaxFileBytes + 1);
+}
+
 // The file's bytes after the packing magic, unpacked when the file is
 // packed. Only regular files of a sensible size are read, and no path with
 // a '#', which Allegro's loader would take for an object inside another
@@ -98,6 +158,7 @@ bool ReadLogicalBytes(const char* path, Bytes& out)
     if (std::strchr(path, '#') || !IsRegularFileUpTo(path, kMaxFileBytes)) return false;
     const PlainRead plain = ReadPlainFile(path, out);
     if (plain != PlainRead::NotPlain) return plain == PlainRead::Done;
+    if (!PackedFileDecodesAlike(path)) return false;
     out.clear();
     const PackfilePtr file(pack_fopen(path, F_READ_PACKED));
     if (!file) return false;
@@ -117,6 +178,7 @@ using UnpackState = std::unique_ptr<LZSS_UNPACK_DATA, DestroyWith<free_lzss_unpa
 // with the claimed size.
 bool Unpack(const unsigned char* packed, long packedSize, long size, Bytes& out)
 {
+    if (!LzssReadsOnlySetBytes(packed, packedSize, size)) return false;
     MemoryStream stream{packed, packedSize, 0};
     const PackfilePtr file(OpenMemoryPackfile(&stream));
     if (!file) return false;
@@ -190,7 +252,7 @@ bool ReadRleCount(Cursor& c, const RleLayout& layout, long& count, uint32_t& raw
     if (!c.Take(layout.countBytes, p)) return false;
     if (layout.countBytes == 1) {
         raw = p[0];
-        count = int8_t(p[0]);
+        count = int8_t(p[0]);  // NOLINT(bugprone-signed-char-misuse): a signed byte
     } else if (layout.countBytes == 2) {
         raw = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
         count = int16_t(uint16_t(raw));
@@ -244,6 +306,8 @@ bool CheckRleSprite(Cursor c)
     }
     case 15: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_15}, width, height, size);
     case 16: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_16}, width, height, size);
+    // 24 and 32 bits mask the same colour, written as each depth names it.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     case 24: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_24}, width, height, size);
     case 32: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);
     default: return CheckRleLines(c, {4, 4, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);  // -32, RGBA

@@ -106,13 +106,13 @@ bool IsWholeGrxFile(const char* path)
 {
     const PackfilePtr file = ReadFile(path);
     PACKFILE* in = file.get();
-    if (!in || !HasBytes(in, 2 * 4)) return false;  // magic and bitmap size
+    if (!in || !HasBytes(in, 2L * 4)) return false;  // magic and bitmap size
     const long width = pack_igetw(in);
     const long rows = pack_igetw(in);
     const long first = pack_igetw(in);
     const long last = pack_igetw(in);
     const long fixed = pack_igetw(in);
-    if (!HasBytes(in, 3 * 2 + kGrxNameBytes)) return false;  // reserved, baseline, underline, names
+    if (!HasBytes(in, 3L * 2 + kGrxNameBytes)) return false;  // reserved, baseline, underline, names
     if (width < 0 || rows <= 0 || first < 0 || last < first) return false;
     long body = 0;
     for (long c = first; c <= last; ++c) {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <limits>
 #include <string>
 
 // The skin's slots with their ownership, its built-in state (Reset), the
@@ -101,10 +101,13 @@ BitmapPtr CopyBitmap(BITMAP* source)
     return copy;
 }
 
+// Null when no copy can be made: no memory, or more sample points than
+// Allegro makes a sample of (its length is an int there).
 SamplePtr CopySample(SAMPLE* source)
 {
+    if (source->len > static_cast<unsigned long>(std::numeric_limits<int>::max())) return nullptr;
     const bool stereo = source->stereo != 0;
-    SamplePtr copy(create_sample(source->bits, stereo, source->freq, source->len));
+    SamplePtr copy(create_sample(source->bits, stereo, source->freq, static_cast<int>(source->len)));
     if (copy) std::memcpy(copy->data, source->data, size_t(source->bits / 8) * (stereo ? 2 : 1) * source->len);
     return copy;
 }
@@ -133,6 +136,12 @@ constexpr float kTinyDelta = 0.000001f;
 constexpr float kDegreesPerSector = 60.0f;
 constexpr float kFullCircle = 360.0f;
 constexpr float kChannelScale = 256.0f;
+
+// A colour channel (or a tint amount) of 0..255 as a fraction of 256.
+float Fraction(int channel)
+{
+    return static_cast<float>(channel) / kChannelScale;
+}
 
 Hsv RgbToHsv(float r, float g, float b)
 {
@@ -167,7 +176,7 @@ void HsvToRgb(Hsv hsv, float& r, float& g, float& b)
     float h = hsv.h == kFullCircle ? 0 : hsv.h;
     h /= kDegreesPerSector;
     const int i = int(h);
-    const float f = h - i;
+    const float f = h - static_cast<float>(i);
     const float p = w * (1 - s), q = w * (1 - s * f), u = w * (1 - s * (1 - f));
     switch (i) {
     case 0: r = w, g = u, b = p; break;
@@ -182,7 +191,7 @@ void HsvToRgb(Hsv hsv, float& r, float& g, float& b)
 
 Hsv PixelToHsv(int pixel)
 {
-    return RgbToHsv(getr(pixel) / kChannelScale, getg(pixel) / kChannelScale, getb(pixel) / kChannelScale);
+    return RgbToHsv(Fraction(getr(pixel)), Fraction(getg(pixel)), Fraction(getb(pixel)));
 }
 
 void TintBitmap(BITMAP* bitmap, int tint, int amount)
@@ -234,12 +243,12 @@ int ParseColor(const char* text)
 
 int TintColor(int pixel, int tint, int amount)
 {
-    const float rp = getr(pixel) / kChannelScale, gp = getg(pixel) / kChannelScale, bp = getb(pixel) / kChannelScale;
+    const float rp = Fraction(getr(pixel)), gp = Fraction(getg(pixel)), bp = Fraction(getb(pixel));
     const Hsv own = RgbToHsv(rp, gp, bp);
     const Hsv tintHsv = PixelToHsv(tint);
     float r = rp, g = gp, b = bp;
     HsvToRgb({tintHsv.h, own.s * tintHsv.s, own.v * tintHsv.v}, r, g, b);
-    const float a = amount / kChannelScale;
+    const float a = Fraction(amount);
     r = a * r + (1 - a) * rp;
     g = a * g + (1 - a) * gp;
     b = a * b + (1 - a) * bp;
@@ -265,7 +274,7 @@ Error BuildBuiltinBitmaps(Skin& skin)
 
 Skin::Skin()
 {
-    for (std::unique_ptr<Font>& slot : fonts) slot.reset(Checked(new (std::nothrow) Font()));
+    for (std::unique_ptr<Font>& slot : fonts) slot = NewChecked<Font>();
     for (auto& states : fontIndex)
         for (int& index : states) index = -1;
     Reset();

@@ -64,7 +64,12 @@ PlaylistPlayer::PlaylistPlayer()
 
 PlaylistPlayer::~PlaylistPlayer()
 {
-    ClearEntries();
+    // The entries go as ClearEntries takes them, without a call to Stop: a
+    // derived player has stopped its song in its own destructor, and its Stop
+    // could no longer be reached from here.
+    playing = false;
+    entries.clear();
+    current = -1;
 }
 
 void PlaylistPlayer::AddEntry(const char* fileName, int position)

@@ -329,8 +329,9 @@ bool Slider::KeyTarget(int scan, long long* target) const
 
 bool Slider::MsgChar(int c)
 {
+    // A disabled slider keeps the focus it had, but takes no keys.
     long long target = 0;
-    if (!KeyTarget(c >> 8, &target)) return Widget::MsgChar(c);
+    if (IsDisabled() || !KeyTarget(c >> 8, &target)) return Widget::MsgChar(c);
     const int next = Clamp(target);
     if (next != value) ChangeTo(next);
     clear_keybuf();

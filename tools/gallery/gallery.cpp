@@ -46,8 +46,8 @@ constexpr int kAnimationTicks = 8;
 constexpr int kWindowsX = 8;
 constexpr int kWindowsY = 32;
 constexpr int kWindowGap = 8;
-constexpr int kResizableWidth = 196;
-constexpr int kResizableHeight = 120;
+constexpr int kResizableWidth = 236;
+constexpr int kResizableHeight = 140;
 
 // The desk behind everything: the skin's back colour. A right click on it
 // reaches the gallery, which opens the desk's pop-up menu there.

@@ -21,11 +21,11 @@ gallery_log=$(mktemp -d)/gallery
 start_gallery "$gallery" ${3:+"$3"}
 trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
 # The resizable window from beside the controls to the lower right.
-drag 420 44 470 284
+drag 420 44 420 284
 # The desk's pop-up menu in the space it left, then hover on the item with
 # a submenu until the submenu opens.
-click 372 52 3
-xdotool mousemove --window "$gallery_wid" 400 80
+click 396 52 3
+xdotool mousemove --window "$gallery_wid" 424 80
 sleep 1
 mkdir -p "$(dirname "$out")"
 xwd -silent -id "$gallery_wid" | convert xwd:- "$out"

@@ -1,25 +1,27 @@
 #include "tools/gallery/showcase_window.h"
 
+#include "toolkit/widgets/edit_box.h"
 #include "tools/gallery/exhibits.h"
 
 #include <algorithm>
 
 namespace {
 
-// The exhibits in the controls window: a margin round them, a gap between
-// them, and a new column once a column would grow past kColumnHeight.
+// The exhibits in the controls window: a margin round them and a gap
+// between them, in two columns.
 constexpr int kExhibitMargin = 10;
 constexpr int kExhibitGap = 8;
-constexpr int kColumnHeight = 330;
 constexpr int kMaxExhibits = 40;
 
 // The resizable window's widgets, in client coordinates.
-constexpr int kResizableWidgets = 5;
+constexpr int kResizableWidgets = ResizableWindow::kHintLines + 2;
 constexpr int kHintX = 8;
 constexpr int kHintY = 8;
-constexpr int kHintWidth = 180;
+constexpr int kHintWidth = 220;  // 27 characters of the built-in font
 constexpr int kLineHeight = 18;
-constexpr int kSliderY = kHintY + 3 * kLineHeight + 8;
+constexpr const char* kHintTexts[] = {"Drag the title bar to move", "and the edges to resize;",
+                                      "the buttons roll it up", "and maximise it."};
+constexpr int kSliderY = kHintY + ResizableWindow::kHintLines * kLineHeight + 8;
 constexpr int kSliderHeight = 20;
 constexpr int kBarY = kSliderY + kSliderHeight + 8;
 constexpr int kBarHeight = 16;
@@ -34,6 +36,30 @@ constexpr int kAboutTextWidth = kAboutWidth - 2 * kHintX;
 constexpr int kOkWidth = 80;
 constexpr int kOkHeight = 24;
 constexpr int kOkY = kAboutHeight - kOkHeight - 8;
+
+// The height of the exhibits [from, to) stacked with gaps.
+int ColumnHeight(const std::vector<int>& heights, size_t from, size_t to)
+{
+    int height = 0;
+    for (size_t i = from; i < to; ++i) height += heights[i] + (i > from ? kExhibitGap : 0);
+    return height;
+}
+
+// Where the second of two columns starts, in table order, so that the
+// taller column is as short as it can be.
+size_t BalancedSplit(const std::vector<int>& heights)
+{
+    size_t best = 0;
+    int bestHeight = ColumnHeight(heights, 0, heights.size());
+    for (size_t split = 1; split <= heights.size(); ++split) {
+        const int taller = std::max(ColumnHeight(heights, 0, split), ColumnHeight(heights, split, heights.size()));
+        if (taller < bestHeight) {
+            best = split;
+            bestHeight = taller;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -84,27 +110,30 @@ ControlsWindow::~ControlsWindow() = default;
 
 void ControlsWindow::LayOutExhibits()
 {
-    int x = kExhibitMargin;
-    int y = kExhibitMargin;
-    int columnWidth = 0;
+    std::vector<int> widths, heights;
     for (const Exhibit& exhibit : Exhibits()) {
         if (static_cast<int>(controls.size()) >= kMaxExhibits) break;
         controls.push_back(exhibit.make());
         names.push_back(exhibit.name);
-        Widget* control = controls.back().get();
+        const Widget* control = controls.back().get();
         // KEEP: the size the control gives itself (a picture's, say).
-        const int w = exhibit.w == KEEP ? control->GetW() : exhibit.w;
-        const int h = exhibit.h == KEEP ? control->GetH() : exhibit.h;
-        if (y > kExhibitMargin && y + h > kColumnHeight) {
+        widths.push_back(exhibit.w == KEEP ? control->GetW() : exhibit.w);
+        heights.push_back(exhibit.h == KEEP ? control->GetH() : exhibit.h);
+    }
+    const size_t second = BalancedSplit(heights);
+    int x = kExhibitMargin;
+    int y = kExhibitMargin;
+    int columnWidth = 0;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (i == second && i > 0) {
             x += columnWidth + kExhibitGap;
             y = kExhibitMargin;
-            columnWidth = 0;
         }
-        Add(control, x, y, w, h);
-        columnWidth = std::max(columnWidth, w);
-        clientWidth = std::max(clientWidth, x + w + kExhibitMargin);
-        clientHeight = std::max(clientHeight, y + h + kExhibitMargin);
-        y += h + kExhibitGap;
+        Add(controls[i].get(), x, y, widths[i], heights[i]);
+        columnWidth = std::max(columnWidth, widths[i]);
+        clientWidth = std::max(clientWidth, x + widths[i] + kExhibitMargin);
+        clientHeight = std::max(clientHeight, y + heights[i] + kExhibitMargin);
+        y += heights[i] + kExhibitGap;
     }
 }
 
@@ -115,7 +144,12 @@ int ControlsWindow::HandleEvent(Widget* from, int msg, int arg)
             std::find_if(controls.begin(), controls.end(),
                          [from](const std::unique_ptr<Widget>& control) { return control.get() == from; });
         if (found != controls.end()) {
-            reporter.Line("activated %s", names[found - controls.begin()]);
+            const char* name = names[found - controls.begin()];
+            // An edit box activates on Enter: what was typed goes with it.
+            if (auto* box = dynamic_cast<EditBox*>(from))
+                reporter.Line("activated %s: %s", name, box->GetText());
+            else
+                reporter.Line("activated %s", name);
             return D_O_K;
         }
     }
@@ -126,16 +160,14 @@ int ControlsWindow::HandleEvent(Widget* from, int msg, int arg)
 
 ResizableWindow::ResizableWindow(Reporter reporter)
     : ShowcaseWindow("resizable", "Move, resize, roll", kResizableWidgets, reporter),
-      moveHint("Drag the title bar to move,"),
-      resizeHint("an edge or a corner to resize;"),
-      rollHint("the buttons roll and maximise."),
       slider(0, kPercent, kStartPercent, ORIENTATION_HORIZONTAL),
       bar(kStartPercent, ORIENTATION_HORIZONTAL)
 {
     SetFlag(W_RESIZABLE);
-    Add(&moveHint, kHintX, kHintY, kHintWidth, kLineHeight);
-    Add(&resizeHint, kHintX, kHintY + kLineHeight, kHintWidth, kLineHeight);
-    Add(&rollHint, kHintX, kHintY + 2 * kLineHeight, kHintWidth, kLineHeight);
+    for (int line = 0; line < kHintLines; ++line) {
+        hints[line].SetText(kHintTexts[line]);
+        Add(&hints[line], kHintX, kHintY + line * kLineHeight, kHintWidth, kLineHeight);
+    }
     Add(&slider, kHintX, kSliderY, kHintWidth, kSliderHeight);
     Add(&bar, kHintX, kBarY, kHintWidth, kBarHeight);
 }
@@ -157,7 +189,7 @@ AboutWindow::AboutWindow()
     : Window("About the gallery", kAboutWidgets),
       title("Tessary gallery", Label::ALIGN_CENTRE),
       purpose("Every control of the toolkit,", Label::ALIGN_CENTRE),
-      skinNote("in the skin named on its command line.", Label::ALIGN_CENTRE),
+      skinNote("in the skin of your choice.", Label::ALIGN_CENTRE),
       ok("OK", 0, D_EXIT)
 {
     Add(&title, kHintX, kHintY, kAboutTextWidth, kLineHeight);

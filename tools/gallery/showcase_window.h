@@ -35,7 +35,8 @@ private:
 
 // Every control of the toolkit, laid out in columns from the table of
 // exhibits; the window is as large as they need. Activations of the
-// controls are reported as "activated EXHIBIT".
+// controls are reported as "activated EXHIBIT" (with ": TEXT" for an edit
+// box).
 class ControlsWindow : public ShowcaseWindow {
 public:
     explicit ControlsWindow(Reporter reporter);
@@ -61,14 +62,14 @@ private:
 // for.
 class ResizableWindow : public ShowcaseWindow {
 public:
+    static constexpr int kHintLines = 4;
+
     explicit ResizableWindow(Reporter reporter);
 
     int HandleEvent(Widget* from, int msg, int arg) override;
 
 private:
-    Label moveHint;
-    Label resizeHint;
-    Label rollHint;
+    Label hints[kHintLines];
     Slider slider;
     ProgressBar bar;
 };

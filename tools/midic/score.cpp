@@ -59,8 +59,8 @@ int LetterSemitone(char letter)
 long LengthTicks(char letter)
 {
     switch (letter) {
-    case 'w': return 4 * kTicksPerQuarter;
-    case 'h': return 2 * kTicksPerQuarter;
+    case 'w': return 4L * kTicksPerQuarter;
+    case 'h': return 2L * kTicksPerQuarter;
     case 'q': return kTicksPerQuarter;
     case 'e': return kTicksPerQuarter / 2;
     case 's': return kTicksPerQuarter / 4;

@@ -104,8 +104,9 @@ Sound Arpeggio(const std::vector<int>& notes, double step, double ring, double l
         const bool last = i + 1 == notes.size();
         const double hz = Note(notes[i]);
         const double length = last ? lastRing : ring;
-        sound.Add({Wave::kTriangle, hz, hz, length, step * i, 1.0, 0.003, length / 3, 0});
-        sound.Add({Wave::kSquare, hz, hz, length, step * i, 0.18, 0.003, length / 4, 0.7});
+        const double start = step * static_cast<double>(i);
+        sound.Add({Wave::kTriangle, hz, hz, length, start, 1.0, 0.003, length / 3, 0});
+        sound.Add({Wave::kSquare, hz, hz, length, start, 0.18, 0.003, length / 4, 0.7});
     }
     return sound;
 }

@@ -312,7 +312,7 @@ Canvas DrawList()
         case kSelected:
             DrawControl(canvas, cell, kRadius, {kAccentDark, kFocus, kAccent, 0.0, false, {}}, cell, kOnFace);
             break;
-        case kDisabled: canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace); break;
+        case kDisabled: canvas.FillBox(cell, kFace); break;
         case kFocused:
             DrawControl(canvas, cell, kRadius, {kAccent, kAccentPale, kAccentPale, 0.0, false, {}}, cell, kOnFace);
             break;
@@ -363,8 +363,8 @@ Canvas DrawMenuItem()
     };
     highlight(row(1));
     const Box separator = row(2);
-    canvas.FillRect(4, separator.y0 + 9, kWidth - 5, separator.y0 + 9, kSoftOutline);
-    canvas.FillRect(4, separator.y0 + 10, kWidth - 5, separator.y0 + 10, kLight);
+    canvas.FillBox({4, separator.y0 + 9, kWidth - 4, separator.y0 + 10}, kSoftOutline);
+    canvas.FillBox({4, separator.y0 + 10, kWidth - 4, separator.y0 + 11}, kLight);
     arrow(row(3), kText);
     highlight(row(4));
     arrow(row(4), kLight);
@@ -408,8 +408,8 @@ Canvas DrawHSliderBack()
     constexpr int kHeight = 22;
     constexpr int kGroove = 6;
     return StateColumn(kWidth, kHeight, [](Canvas& canvas, Box cell, State state) {
-        canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace);
-        const double top = cell.y0 + (kHeight - kGroove) / 2;
+        canvas.FillBox(cell, kFace);
+        const double top = cell.y0 + (kHeight - kGroove) / 2.0;
         DrawControl(canvas, {cell.x0, top, cell.x1, top + kGroove}, kFieldRadius, GrooveLook(state), cell, kOnFace);
     });
 }
@@ -420,8 +420,8 @@ Canvas DrawVSliderBack()
     constexpr int kHeight = 24;
     constexpr int kGroove = 6;
     return StateColumn(kWidth, kHeight, [](Canvas& canvas, Box cell, State state) {
-        canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, kFace);
-        const double left = cell.x0 + (kWidth - kGroove) / 2;
+        canvas.FillBox(cell, kFace);
+        const double left = cell.x0 + (kWidth - kGroove) / 2.0;
         DrawControl(canvas, {left, cell.y0, left + kGroove, cell.y1}, kFieldRadius, GrooveLook(state), cell, kOnFace,
                     Gradient::kAcross);
     });
@@ -544,12 +544,12 @@ Canvas DrawScrollBack(bool horizontal)
     const int width = horizontal ? kLong : kShort;
     return StateColumn(width, kShort, [horizontal](Canvas& canvas, Box cell, State state) {
         const Rgb c = TroughColor(state);
-        canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y1 - 1, c);
+        canvas.FillBox(cell, c);
         const Rgb edge = Darker(c, 0.08);
         if (horizontal) {
-            canvas.FillRect(cell.x0, cell.y0, cell.x1 - 1, cell.y0, edge);
+            canvas.FillBox({cell.x0, cell.y0, cell.x1, cell.y0 + 1}, edge);
         } else {
-            canvas.FillRect(cell.x0, cell.y0, cell.x0, cell.y1 - 1, edge);
+            canvas.FillBox({cell.x0, cell.y0, cell.x0 + 1, cell.y1}, edge);
         }
     });
 }

@@ -206,6 +206,12 @@ void Canvas::FillRect(int x0, int y0, int x1, int y1, Rgb c)
     rectfill(bitmap_.get(), x0, y0, x1, y1, makecol_depth(kDepth, c.r, c.g, c.b));
 }
 
+void Canvas::FillBox(const Box& box, Rgb c)
+{
+    FillRect(static_cast<int>(box.x0), static_cast<int>(box.y0), static_cast<int>(box.x1) - 1,
+             static_cast<int>(box.y1) - 1, c);
+}
+
 void Canvas::CopyFrom(const Canvas& source, int sx, int sy, int dx, int dy, int w, int h)
 {
     blit(source.bitmap_.get(), bitmap_.get(), sx, sy, dx, dy, w, h);

@@ -85,6 +85,9 @@ public:
     // expected to be drawn over.
     void Cover(int x, int y, Rgb c, double a, Rgb matte);
     void FillRect(int x0, int y0, int x1, int y1, Rgb c);  // inclusive corners
+    // Fills the pixels of a box whose edges lie between pixels: x0 to
+    // x1 - 1 across, y0 to y1 - 1 down.
+    void FillBox(const Box& box, Rgb c);
     // Copies a w x h area of another canvas (or this one) to (dx, dy).
     void CopyFrom(const Canvas& source, int sx, int sy, int dx, int dy, int w, int h);
 

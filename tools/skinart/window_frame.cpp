@@ -60,8 +60,8 @@ Canvas DrawWindow(bool active)
 
     // A dark line frames the client area, which the window's client fills.
     const Box client{kBorderLeft, kTitleHeight, kWindowSize - kBorderRight, kWindowSize - kBorderBottom};
-    canvas.FillRect(client.x0 - 1, client.y0 - 1, client.x1, client.y1, Darker(frame, 0.25));
-    canvas.FillRect(client.x0, client.y0, client.x1 - 1, client.y1 - 1, kFace);
+    canvas.FillBox(client.Inset(-1), Darker(frame, 0.25));
+    canvas.FillBox(client, kFace);
     return canvas;
 }
 
