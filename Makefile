@@ -7,7 +7,11 @@ FUZZDIR  ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_ONLY ?=
 JOBS     ?= $(shell nproc)
-XVFB     := xvfb-run -a -s "-screen 0 1024x768x24"
+# -noreset: by default Xvfb resets whenever its last client leaves, and drops
+# a client that connects at that moment; with ctest -j one test program may
+# start just as the others end. (xvfb-run already passes -nolisten tcp and
+# waits until the server is ready.)
+XVFB     := xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
 
 .PHONY: all setup build run test test-sanitize bench fuzz fuzz-build clean format format-check tidy
 
@@ -59,7 +63,7 @@ fuzz: fuzz-build
 	fuzz/run.sh $(FUZZDIR) $(FUZZ_TIME) $(FUZZ_ONLY)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(TIDYDIR) $(TIDYDIR)-fuzz
 
 # House style: `make format` rewrites our sources, `make format-check` fails
 # on any difference (CI runs it).
@@ -72,8 +76,10 @@ format-check:
 	@clang-format --dry-run --Werror $(FORMAT_SOURCES)
 
 # Static checks (.clang-tidy) over our sources; fails on any finding (CI runs
-# it). The compile database comes from configuring, not building, a tree with
-# the benchmarks, so that every source of ours is in it.
+# it). The compile databases come from configuring, not building, a tree with
+# the tests and benchmarks and one with the fuzz harnesses, so that every
+# source of ours is in one of them.
 tidy: setup
 	cmake -S . -B $(TIDYDIR) -DZEMBRA_BENCH=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
-	scripts/tidy.sh $(TIDYDIR) $(JOBS)
+	CC=clang CXX=clang++ cmake -S . -B $(TIDYDIR)-fuzz -DZEMBRA_FUZZ=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+	scripts/tidy.sh $(JOBS) $(TIDYDIR) $(TIDYDIR)-fuzz

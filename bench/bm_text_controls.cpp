@@ -57,7 +57,7 @@ Stage& TheStage()
 void BM_BlitScreen(benchmark::State& state)
 {
     Stage& stage = TheStage();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         blit(stage.dialog.GetBuffer(), screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         benchmark::ClobberMemory();
     }
@@ -73,7 +73,7 @@ void BM_EditBoxTypeChar(benchmark::State& state)
     if (!stage.loaded) state.SkipWithError("the default skin did not load");
     EditBox& box = *stage.box;
     box.SetFlag(D_GOTFOCUS);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         box.SetText(kFifteen);
         box.MsgUChar('x');
         stage.dialog.DiscardRects();
@@ -88,7 +88,7 @@ void BM_ButtonPressRedraw(benchmark::State& state)
     Stage& stage = TheStage();
     if (!stage.loaded) state.SkipWithError("the default skin did not load");
     Button& button = *stage.button;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         button.Select();
         button.MsgDraw();
         button.Deselect();

@@ -55,7 +55,7 @@ void RunStyle(benchmark::State& state, int style)
     Background b;
     if (!b.loaded) state.SkipWithError("the default skin did not load");
     b.wallpaper->SetStyle(style);
-    for (auto _ : state) b.Draw();
+    for ([[maybe_unused]] auto _ : state) b.Draw();
 }
 
 void BM_BlitScreen(benchmark::State& state)
@@ -64,7 +64,7 @@ void BM_BlitScreen(benchmark::State& state)
     BitmapPtr picture(create_bitmap(SCREEN_W, SCREEN_H));
     clear_to_color(picture.get(), makecol(52, 66, 80));
     BITMAP* buffer = b.dialog->GetBuffer();
-    for (auto _ : state) blit(picture.get(), buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    for ([[maybe_unused]] auto _ : state) blit(picture.get(), buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
 }
 BENCHMARK(BM_BlitScreen);
 

@@ -87,7 +87,7 @@ void BM_WindowDragStep(benchmark::State& state)
 {
     WindowOverGame game;
     int direction = kStep;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         game.MoveBy(direction);
         direction = -direction;
     }
@@ -97,7 +97,7 @@ BENCHMARK(BM_WindowDragStep);
 void BM_BlitWindowArea(benchmark::State& state)
 {
     WindowOverGame game;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         blit(game.screenDialog.GetBuffer(), screen, kWindowX, kWindowY, kWindowX, kWindowY, kWindowW, kWindowH);
 }
 BENCHMARK(BM_BlitWindowArea);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         player.Choose(i);
         const char* name = player.CurrentFileName();
         fuzzenv::Require(name != nullptr, "every entry has a name");
-        fuzzenv::Touch(name, std::strlen(name));
+        if (name) fuzzenv::Touch(name, std::strlen(name));
     }
     return 0;
 }

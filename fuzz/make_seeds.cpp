@@ -6,6 +6,7 @@
 
 #include "game/high_scores.h"
 #include "support/fuzz_env.h"
+#include "toolkit/runtime/ownership.h"
 
 #include <allegro.h>
 
@@ -59,10 +60,11 @@ std::vector<unsigned char> GlyphRows(BITMAP* scratch, int c)
 }
 
 // An 8-bit picture font: every glyph in a box ringed by colour 255.
-BITMAP* PictureFont(BITMAP* scratch)
+BitmapPtr PictureFont(BITMAP* scratch)
 {
     const int rows = (kGlyphCount + kGlyphsPerRow - 1) / kGlyphsPerRow;
-    BITMAP* image = create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1);
+    BitmapPtr owned(create_bitmap_ex(8, kGlyphsPerRow * kCell + 1, rows * kCell + 1));
+    BITMAP* image = owned.get();
     clear_to_color(image, kBoxColor);
     for (int i = 0; i < kGlyphCount; ++i) {
         const int x = (i % kGlyphsPerRow) * kCell + 1, y = (i / kGlyphsPerRow) * kCell + 1;
@@ -72,7 +74,7 @@ BITMAP* PictureFont(BITMAP* scratch)
             for (int b = 0; b < kGlyphSize; ++b)
                 if (glyph[r] & (0x80 >> b)) putpixel(image, x + b, y + r, kInkColor);
     }
-    return image;
+    return owned;
 }
 
 std::string BiosFont(BITMAP* scratch, int rowsPerGlyph)
@@ -94,7 +96,7 @@ std::string GrxFont(BITMAP* scratch, bool proportional)
 {
     std::string bytes;
     Little(bytes, kGrxMagic, 4);
-    Little(bytes, kGlyphCount * kGlyphSize, 4);
+    Little(bytes, long{kGlyphCount} * kGlyphSize, 4);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kGlyphSize, 2);
     Little(bytes, kFirstGlyph, 2);
@@ -112,8 +114,10 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
 {
     const fs::path seeds = out / "font";
     fs::create_directories(seeds);
-    BITMAP* scratch = create_bitmap_ex(8, kGlyphSize, kGlyphSize);
-    BITMAP* picture = PictureFont(scratch);
+    const BitmapPtr scratchBitmap(create_bitmap_ex(8, kGlyphSize, kGlyphSize));
+    BITMAP* scratch = scratchBitmap.get();
+    const BitmapPtr pictureBitmap = PictureFont(scratch);
+    BITMAP* picture = pictureBitmap.get();
     PALETTE palette;
     get_palette(palette);
     // Extension indices as the font harness numbers them.
@@ -139,8 +143,6 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
     Put(seeds, "grx-fixed", FontInput(6, 0, GrxFont(scratch, false)));
     Put(seeds, "grx-proportional", FontInput(6, 0, GrxFont(scratch, true)));
     Put(seeds, "truetype", FontInput(7, 1, Read(runDir / "skins" / "DejaVuSans.ttf")));
-    destroy_bitmap(picture);
-    destroy_bitmap(scratch);
 }
 
 void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)

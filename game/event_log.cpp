@@ -17,7 +17,7 @@ GameEventLog::GameEventLog() : GameEventLog(PathFromEnvironment()) {}
 
 GameEventLog::GameEventLog(const std::string& path)
 {
-    if (!path.empty()) file.reset(std::fopen(path.c_str(), "a"));
+    if (!path.empty()) file = FilePtr(std::fopen(path.c_str(), "a"));
 }
 
 void GameEventLog::Write(const std::string& line)

@@ -10,8 +10,10 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -90,6 +92,14 @@ std::string Format(const char* format, int a, int b)
     return text;
 }
 
+using Controls = std::initializer_list<Widget*>;
+
+template <class List>
+void SetEnabled(const List& controls, bool enabled)
+{
+    for (Widget* control : controls) enabled ? control->Enable() : control->Disable();
+}
+
 void Caption(Button& button, const char* caption, int key)
 {
     button.SetText(AsciiText(caption));
@@ -149,12 +159,9 @@ void GameWindow::SetUpControls()
     levelReadout.SetText(AsciiText("--/--"), -1);
     piecesReadout.SetText(AsciiText("--/--"), -1);
 
-    for (Widget* off :
-         {static_cast<Widget*>(&loadButton), static_cast<Widget*>(&saveButton), static_cast<Widget*>(&levelFileBox),
-          static_cast<Widget*>(&speedReadout), static_cast<Widget*>(&growthReadout), static_cast<Widget*>(&stopButton),
-          static_cast<Widget*>(&scoreReadout), static_cast<Widget*>(&livesReadout), static_cast<Widget*>(&levelReadout),
-          static_cast<Widget*>(&piecesReadout)})
-        off->Disable();
+    SetEnabled(Controls{&loadButton, &saveButton, &levelFileBox, &speedReadout, &growthReadout, &stopButton,
+                        &scoreReadout, &livesReadout, &levelReadout, &piecesReadout},
+               false);
 }
 
 void GameWindow::ReadPlaylist(const char* configPath)
@@ -263,10 +270,7 @@ int GameWindow::HandleEvent(Widget* from, int msg, int arg)
 void GameWindow::StartGame()
 {
     stopButton.Enable();
-    for (Widget* off :
-         {static_cast<Widget*>(&playButton), static_cast<Widget*>(&exitButton), static_cast<Widget*>(&speedSlider),
-          static_cast<Widget*>(&growthSlider), static_cast<Widget*>(&editButton)})
-        off->Disable();
+    SetEnabled(LockedInGame(), false);
     playfield.speed = speedSlider.GetValue() - kSpeedLevelOffset;
     playfield.growth = growthSlider.GetValue();
     HidePointer();
@@ -345,12 +349,15 @@ void GameWindow::StopGame()
 void GameWindow::BackToIdle()
 {
     stopButton.Disable();
-    for (Widget* on :
-         {static_cast<Widget*>(&playButton), static_cast<Widget*>(&exitButton), static_cast<Widget*>(&speedSlider),
-          static_cast<Widget*>(&growthSlider), static_cast<Widget*>(&editButton)})
-        on->Enable();
+    SetEnabled(LockedInGame(), true);
     playfield.NewGame();
     playfield.running = false;
+}
+
+// What a game disables and the way back to idle enables again.
+std::array<Widget*, GameWindow::kLockedInGame> GameWindow::LockedInGame()
+{
+    return {&playButton, &exitButton, &speedSlider, &growthSlider, &editButton};
 }
 
 // The slot goes back to the table with the ticks it still had counted, so a
@@ -404,7 +411,7 @@ void GameWindow::HighScoreCheck()
     }
     HighScoreDialog dialog(highScores, place, score);
     dialog.SetParentDialog(this);
-    dialog.Show();
+    dialog.ShowTable();
     char name[kNameBufferLength];
     std::snprintf(name, sizeof name, "%s", dialog.GetName().c_str());
     highScores.Insert(name, score);
@@ -423,7 +430,7 @@ void GameWindow::ShowHighScores()
     table.Read(highScoreFile.c_str());
     HighScoreDialog dialog(table, kDisplayOnlyPlace, 0);
     dialog.SetParentDialog(this);
-    dialog.Show();
+    dialog.ShowTable();
     if (wasRunning) HidePointer();
     playfield.running = wasRunning;
 }
@@ -435,12 +442,8 @@ void GameWindow::SwitchEditor()
     const bool on = !playfield.editMode;
     editButton.SetText(AsciiText(on ? kEditOffCaption : kEditOnCaption));
     playfield.editMode = on;
-    for (Widget* w :
-         {static_cast<Widget*>(&saveButton), static_cast<Widget*>(&loadButton), static_cast<Widget*>(&levelFileBox)})
-        on ? w->Enable() : w->Disable();
-    for (Widget* w :
-         {static_cast<Widget*>(&growthSlider), static_cast<Widget*>(&speedSlider), static_cast<Widget*>(&playButton)})
-        on ? w->Disable() : w->Enable();
+    SetEnabled(Controls{&saveButton, &loadButton, &levelFileBox}, on);
+    SetEnabled(Controls{&growthSlider, &speedSlider, &playButton}, !on);
     playfield.DrawNow();
 }
 

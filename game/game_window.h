@@ -13,6 +13,7 @@
 #include "toolkit/widgets/panel.h"
 #include "toolkit/widgets/slider.h"
 
+#include <array>
 #include <string>
 
 // The speed slider's values v give the speed levels v - 2 and game ticks of
@@ -113,6 +114,8 @@ private:
 
     // Steps shared by them.
     void EndGame();
+    static constexpr std::size_t kLockedInGame = 5;
+    std::array<Widget*, kLockedInGame> LockedInGame();
     void BackToIdle();
     void RemoveGameTimer();
     void HighScoreCheck();

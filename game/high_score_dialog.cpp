@@ -89,7 +89,7 @@ void HighScoreDialog::Resize(int w, int h)
     PlaceInClient(&okButton, kOkX, kOkY, kOkWidth, kOkHeight);
 }
 
-void HighScoreDialog::Show()
+void HighScoreDialog::ShowTable()
 {
     ShowModal(IsEntryMode() ? static_cast<Widget*>(&nameBoxes[place]) : &okButton, KEEP, KEEP, KEEP, KEEP);
 }

@@ -26,7 +26,7 @@ public:
     // the close button or Escape ends it. In entry mode the name box has the
     // focus, so the player can type at once, and Enter in it is OK too; in
     // display mode OK has it.
-    void Show() override;
+    void ShowTable();
     // Entry mode: the name typed (at most 20 characters); otherwise empty.
     std::string GetName();
     bool IsEntryMode() const { return place < kDisplayOnly; }

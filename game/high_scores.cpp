@@ -187,7 +187,7 @@ HighScoreBytes HighScoreTable::Encode() const
 {
     HighScoreBytes bytes{};
     for (int p = 0; p < kHighScoreEntries; ++p) {
-        unsigned char* record = bytes.data() + p * kHighScoreRecordSize;
+        unsigned char* record = bytes.data() + static_cast<std::size_t>(p) * kHighScoreRecordSize;
         const int slot = order[p];
         for (int i = 0; i < kHighScoreNameLength; ++i) {
             record[i] = EncodeNameByte(names[slot][i]);

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -109,7 +108,7 @@ int RunZembra(int argc, char** argv)
 
     {
         // On the heap: the window and its members are far too big for the stack.
-        const std::unique_ptr<GameWindow> window(Checked(new (std::nothrow) GameWindow(configFile)));
+        const std::unique_ptr<GameWindow> window = NewChecked<GameWindow>(configFile);
         window->RunGame();
     }
 

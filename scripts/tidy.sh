@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Runs the checks of .clang-tidy over our own sources (every .cpp under
-# fontlib, toolkit, game, tools, tests and bench, and our headers through
-# them; or only the SOURCES given) with the compile database of the given
-# build tree, JOBS files at a time. Prints what it finds and fails when it
-# finds anything.
+# Runs the checks of .clang-tidy over our own sources: every .cpp under
+# fontlib, toolkit, game, tools, tests, bench and fuzz (and our headers
+# through them), or only the SOURCES given after --. Each source is checked
+# with the compile database of the first build tree that compiles it; a
+# source that none compiles is a finding too. JOBS sources at a time.
+# Prints what it finds and fails when it finds anything.
+#
+#   scripts/tidy.sh JOBS TREE... [-- SOURCES...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=${1:?usage: scripts/tidy.sh BUILD_TREE [JOBS [SOURCES...]]}
-jobs=${2:-2}
-shift $(($# < 2 ? $# : 2))
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
-
+jobs=${1:?usage: scripts/tidy.sh JOBS TREE... [-- SOURCES...]}
+shift
+trees=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  trees+=("$(realpath "$1")")
+  shift
+done
+[ $# -gt 0 ] && shift
 given=("$@")
 if [ ${#given[@]} -gt 0 ]; then
   ours() { printf '%s\n' "${given[@]}"; }
 else
-  ours() { git ls-files '*.cpp' | grep -E '^(fontlib|toolkit|game|tools|tests|bench)/'; }
+  ours() { git ls-files '*.cpp' | grep -E '^(fontlib|toolkit|game|tools|tests|bench|fuzz)/'; }
 fi
 
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
 # One log per source; a source with findings leaves a .failed beside it.
-export tree logs
+export logs TREES="${trees[*]}"
 ours | xargs -d '\n' -P "$jobs" -I{} bash -c '
     log="$logs/$(echo "$1" | tr / _).log"
-    clang-tidy -p "$tree" --quiet "$1" > "$log" 2>&1 || touch "$log.failed"' _ {}
+    for tree in $TREES; do
+      if grep -qF "\"file\": \"$PWD/$1\"" "$tree/compile_commands.json"; then
+        clang-tidy -p "$tree" --quiet "$1" > "$log" 2>&1 || touch "$log.failed"
+        exit 0
+      fi
+    done
+    echo "$1: in no compile database of $TREES" > "$log"
+    touch "$log.failed"' _ {}
 
 sources=$(ours | wc -l)
 failed=$(find "$logs" -name '*.failed' | wc -l)

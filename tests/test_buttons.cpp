@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,12 +46,8 @@ public:
     // Presses the left button over (x, y) and lets go as above.
     void Click(DialogRun& run, int x, int y, int releaseX, int releaseY, int idles = 2)
     {
-        // The pointer comes first: the engine finds what lies under it, and
-        // only there takes note of a release that happened off every widget.
         mouse.x = x;
         mouse.y = y;
-        run.Pass();
-        run.Pass();
         LetGoAfter(idles, releaseX, releaseY);
         mouse.b = 1;
         run.Pass();
@@ -141,6 +138,35 @@ TEST_F(ButtonTest, TheHeldButtonShowsPressedUntilReleasedAndFiresOnceAsDoesEachP
     for (int i = 0; i < 3; ++i) run.Pass();
     EXPECT_EQ(2, Activations());
     EXPECT_EQ(1, log.Count(&dialog, MSG_DCLICK));
+}
+
+// The mouse button was last let go over nothing, after the click that opened
+// the dialog or after a drag that began on another widget: one press on the
+// button is a press all the same.
+TEST_F(ButtonTest, OneClickActivatesAfterTheMouseButtonWasLetGoOverNothing)
+{
+    testenv::RecordingWidget other(log);
+    dialog.Add(&other, 300, 300, 40, 40);
+    Button button("Once");
+    dialog.Add(&button, 100, 100, 150, 24);
+    const struct {
+        const char* how;
+        int heldAtStart;
+        std::vector<testenv::FakeMouse> moves;
+    } leadIns[] = {
+        {"held as the dialog opened", 1, {{400, 400, 0, 0}}},
+        {"dragged off another widget", 0, {{310, 310, 0, 1}, {400, 400, 0, 1}, {400, 400, 0, 0}}},
+    };
+    for (const auto& leadIn : leadIns) {
+        SCOPED_TRACE(leadIn.how);
+        mouse = {400, 400, 0, leadIn.heldAtStart};
+        DialogRun run(dialog);
+        run.Pass();
+        for (const testenv::FakeMouse& move : leadIn.moves) mouse = move, run.Pass();
+        log.Clear();
+        Click(run, 120, 110);
+        EXPECT_EQ(1, Activations());
+    }
 }
 
 TEST_F(ButtonTest, ReleasedOffTheButtonNothingHappensAndTheEdgesCountAsOn)

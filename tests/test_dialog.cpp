@@ -132,6 +132,40 @@ TEST_F(DialogTest, TabWalksToTheNextEntryThatTakesTheFocusAndBackwards)
     EXPECT_EQ(1, log.Count(&b, MSG_LOSTFOCUS));
 }
 
+// The focus asked for at the start goes to that entry if it takes it; from a
+// hidden or disabled one it passes to the next one in array order that takes
+// it (wrapping), or to none; one that never takes the focus means none.
+TEST_F(DialogTest, TheStartingFocusSkipsEntriesThatCannotTakeIt)
+{
+    enum { USABLE, HIDDEN, DISABLED, REFUSES };
+    const struct {
+        const char* what;
+        int asked;
+        int state;    // of the entry asked for
+        bool others;  // the other two take the focus
+        int expected;
+    } cases[] = {
+        {"usable", 1, USABLE, true, 1},         {"hidden", 1, HIDDEN, true, 2},
+        {"disabled", 1, DISABLED, true, 2},     {"refuses", 1, REFUSES, true, -1},
+        {"last, wrapping", 2, HIDDEN, true, 0}, {"nobody else", 1, DISABLED, false, -1},
+    };
+    RecordingWidget* widgets[] = {&a, &b, &c};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        RecordingWidget& asked = *widgets[t.asked];
+        for (RecordingWidget* w : widgets) w->acceptsFocus = t.others;
+        asked.acceptsFocus = t.state != REFUSES;
+        if (t.state == HIDDEN) asked.Hide();
+        if (t.state == DISABLED) asked.Disable();
+        Start(t.asked);
+        EXPECT_EQ(t.expected, player->focus_obj);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == t.expected, widgets[i]->HasFocus()) << i;
+        Stop();
+        asked.Show();
+        asked.Enable();
+    }
+}
+
 TEST(DialogFocus, ArrowKeysPickTheNearestEntryWeighingSidewaysDistanceEightfold)
 {
     FakeInput input;
@@ -292,6 +326,34 @@ TEST_F(DialogTest, WithNoWidgetUnderTheMouseAPressIsNeitherSentNorRecorded)
     EXPECT_EQ(0, player->mouse_b);
 }
 
+// A press goes to what lies under the pointer when it happens, even if the
+// pointer got there since the last pass; a release over nothing is taken note
+// of, so the next press on a widget is one.
+TEST_F(DialogTest, APressGoesWhereThePointerIsAndAReleaseOverNothingCounts)
+{
+    mouse.x = mouse.y = 15;  // over a
+    Start();
+    Pass();
+    log.Clear();
+    mouse.x = 210;  // over c, pressed in the same pass
+    mouse.y = 20;
+    mouse.b = 1;
+    Pass();
+    EXPECT_EQ(0, log.Count(&a, MSG_LPRESS));
+    EXPECT_EQ(1, log.Count(&c, MSG_LPRESS));
+
+    mouse.x = mouse.y = 150;  // over nothing
+    Pass();
+    mouse.b = 0;
+    Pass();
+    EXPECT_EQ(0, player->mouse_b);
+    log.Clear();
+    mouse.x = mouse.y = 15;
+    mouse.b = 1;
+    Pass();
+    EXPECT_EQ((std::vector<int>{MSG_LPRESS, MSG_CLICK}), Only(log.Messages(&a), {MSG_LPRESS, MSG_CLICK}));
+}
+
 int CloseOnClick(int msg, DIALOG*, int)
 {
     return msg == MSG_CLICK ? D_CLOSE : D_O_K;
@@ -424,6 +486,34 @@ TEST_F(DialogTest, TheFocusFollowsTheMouseWhenTheSkinSaysSo)
     Pass();
     ASSERT_EQ(1, log.Count(&b, MSG_WHEEL));
     EXPECT_EQ(3, log.Of(&b, MSG_WHEEL)[0].arg);
+}
+
+// Either the program or the dialog's skin ([Skin] focus = 1) keeps the focus
+// put; other skins made meanwhile change neither.
+TEST_F(DialogTest, TheFocusStaysPutWhenTheProgramOrTheDialogsSkinSaysSo)
+{
+    Skin staysPut, follows;
+    staysPut.focusMode = 1;
+    const struct {
+        bool program;
+        Skin* skin;
+    } cases[] = {{true, &staysPut}, {false, &follows}};
+    a.acceptsFocus = b.acceptsFocus = true;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.program);
+        focusFollowsMouse = t.program;
+        dialog.SetSkin(t.skin);
+        Skin another;
+        EXPECT_EQ(t.program, focusFollowsMouse);
+        mouse.x = mouse.y = 15;
+        Start();
+        ASSERT_EQ(0, player->focus_obj);
+        mouse.x = mouse.y = 75;
+        Pass();
+        EXPECT_EQ(1, player->mouse_obj);
+        EXPECT_EQ(0, player->focus_obj);
+        Stop();
+    }
 }
 
 TEST_F(DialogTest, AddKeepsOrPlacesFromTheFarEdges)

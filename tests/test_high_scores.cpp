@@ -69,7 +69,7 @@ std::vector<std::string> FilesIn(const std::string& dir)
 
 std::vector<unsigned char> Record(const HighScoreBytes& file, int place)
 {
-    const auto* start = file.data() + place * kHighScoreRecordSize;
+    const auto* start = file.data() + static_cast<std::size_t>(place) * kHighScoreRecordSize;
     return std::vector<unsigned char>(start, start + kHighScoreRecordSize);
 }
 
@@ -450,7 +450,7 @@ TEST_F(HighScoreDialogTest, ANameTypedAtOnceGoesIntoTheTable)
                 d.Close();
             }
         };
-        d.Show();
+        d.ShowTable();
         EXPECT_LT(probe.idles, 500) << "the run did not end by itself";
         EXPECT_EQ(c.want, d.GetName());
         ASSERT_TRUE(table.Insert(d.GetName(), 650));

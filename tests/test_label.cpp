@@ -3,6 +3,7 @@
 #include "support/allegro_env.h"
 #include "support/dialog_harness.h"
 #include "toolkit/core/dialog.h"
+#include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/skin.h"
 #include "toolkit/widgets/label.h"
 
@@ -114,13 +115,10 @@ protected:
     {
         DialogRun run(dialog);
         label.DrawNow();
-        buffer = create_bitmap(testenv::kWidth, testenv::kHeight);
+        owned.reset(create_bitmap(testenv::kWidth, testenv::kHeight));
+        buffer = owned.get();
         blit(run.Buffer(), buffer, 0, 0, 0, 0, buffer->w, buffer->h);
         shownLeft = screenLeft(label);
-    }
-    ~LabelDrawing() override
-    {
-        if (buffer) destroy_bitmap(buffer);
     }
     // The leftmost screen column of the label's row that shows its ink.
     int screenLeft(const Label& label) const
@@ -134,7 +132,8 @@ protected:
     Skin skin;
     testenv::SkinInPlace inPlace{&skin};
     Dialog dialog{4};
-    BITMAP* buffer = nullptr;
+    BitmapPtr owned;
+    BITMAP* buffer = nullptr;  // what Draw copied last
     int ink = 0, greyed = 0, shownLeft = -1;
 };
 
@@ -162,8 +161,6 @@ TEST_F(LabelDrawing, AlignmentPlacesTheTextAndAWiderTextOverhangsOnTheFarSide)
         EXPECT_GE(shownLeft, c.left);
         EXPECT_LT(shownLeft, c.left + 8);
         dialog.Remove(&label);
-        destroy_bitmap(buffer);
-        buffer = nullptr;
     }
 }
 
@@ -205,7 +202,6 @@ TEST_F(LabelDrawing, CharactersAboveAsciiAndLongTextsDrawWithoutHarm)
     EXPECT_EQ(high, label.GetText());
     std::string longText(3000, 'y');
     label.SetText(longText.c_str());
-    destroy_bitmap(buffer);
     Draw(label);
     EXPECT_GT(CountPixels(buffer, 600, 200, 640, 208, ink), 0);
 }

@@ -424,7 +424,7 @@ TEST_F(MenuTest, DeeplyNestedSubmenusStopAtTheDepthLimit)
     Menu popup(&deep);
     Place(popup, 0, 100);
     int deepest = 0;
-    std::vector<int> keys(2 * Menu::kMaxDepth, Letter('d'));
+    std::vector<int> keys(std::size_t{2} * Menu::kMaxDepth, Letter('d'));
     keys.push_back(Letter('h'));
     dialog.Script({}, [&, feed = KeysOneByOne(keys)] {
         deepest = std::max(deepest, OpenLevels());

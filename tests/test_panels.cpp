@@ -73,6 +73,12 @@ TEST_F(Backdrop, APanelTilesItsPictureWithTheRaisedPanelsTileSizes)
     EXPECT_EQ(5, sunken.GetThickY());
     RaisedPanel raised;
     EXPECT_EQ(SKIN_PANEL_RAISED, raised.GetBitmapIndex());
+    // A skin given later brings its tile sizes.
+    Skin other;
+    other.thickX[SKIN_PANEL_RAISED] = 9;
+    sunken.SetSkin(&other);
+    EXPECT_EQ(9, sunken.GetThickX());
+    EXPECT_EQ(SKIN_PANEL_SUNKEN, sunken.GetBitmapIndex());
 }
 
 class PanelLook : public ::testing::TestWithParam<std::string> {};

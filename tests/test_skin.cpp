@@ -211,7 +211,7 @@ TEST_F(SkinTest, ConstructorGivesTheBuiltinSkin)
     EXPECT_EQ(skin->shad1, skin->shadowColor[TC_LIST][TS_DISABLED]);
     EXPECT_EQ(-1, skin->shadowColor[TC_LIST][TS_NORMAL]);
     EXPECT_EQ(-1, skin->fontIndex[TC_TAB][TS_FOCUSED]);
-    EXPECT_TRUE(focusFollowsMouse);
+    EXPECT_TRUE(skin->FocusFollowsMouse());
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
         EXPECT_NE(nullptr, skin->GetBitmap(i)) << i;
         EXPECT_EQ(-1, skin->thickX[i]);
@@ -454,15 +454,25 @@ TEST_F(SkinTest, TimesBecomeTicks)
     }
 }
 
-TEST_F(SkinTest, FocusModeDecidesWhetherFocusFollowsTheMouse)
+// The focus mode is the skin's own: making, loading or resetting a skin
+// leaves the program's process-wide choice as the program set it.
+TEST_F(SkinTest, FocusModeDecidesWhetherFocusFollowsTheMouseInTheSkinAlone)
 {
-    for (int mode : {1, 2, 0, 1}) {
-        ASSERT_EQ(Error::None, Load(WriteIni("f.ini", "[Skin]\nfocus = " + std::to_string(mode) + "\n")));
-        EXPECT_EQ(mode, skin->focusMode);
-        EXPECT_EQ(mode != 1, focusFollowsMouse) << mode;
+    for (bool programChoice : {false, true}) {
+        SCOPED_TRACE(programChoice);
+        focusFollowsMouse = programChoice;
+        skin = std::make_unique<Skin>();
+        EXPECT_EQ(programChoice, focusFollowsMouse);
+        for (int mode : {1, 2, 0, 1}) {
+            ASSERT_EQ(Error::None, Load(WriteIni("f.ini", "[Skin]\nfocus = " + std::to_string(mode) + "\n")));
+            EXPECT_EQ(mode, skin->focusMode);
+            EXPECT_EQ(mode != 1, skin->FocusFollowsMouse()) << mode;
+            EXPECT_EQ(programChoice, focusFollowsMouse) << mode;
+        }
+        skin->Reset();
+        EXPECT_TRUE(skin->FocusFollowsMouse());
+        EXPECT_EQ(programChoice, focusFollowsMouse);
     }
-    skin->Reset();
-    EXPECT_TRUE(focusFollowsMouse);
 }
 
 TEST_F(SkinTest, ThicknessKeysOfTheElementTable)

@@ -83,6 +83,22 @@ struct KeyCase {
     bool disabled = false;
 };
 
+// A skin given later reaches the controls: they take its tile sizes.
+TEST_F(SliderInput, ANewSkinGivesTheControlsItsTileSizes)
+{
+    Skin other;
+    other.thickX[SKIN_SEPARATORH] = 5;
+    other.thickX[SKIN_HSLIDER_BACK] = 6;
+    other.thickY[SKIN_VSLIDER_BACK] = 9;
+    Separator separator(H);
+    Slider slider(0, 10, 5, V);
+    separator.SetSkin(&other);
+    slider.SetSkin(&other);
+    EXPECT_EQ(5, separator.GetThickX());
+    EXPECT_EQ((std::vector<int>{6, 9}), (std::vector<int>{slider.GetThickX(), slider.GetThickY()}));
+    EXPECT_EQ(SKIN_VSLIDER_BACK, slider.GetBackBitmap());
+}
+
 TEST_F(SliderInput, KeysMoveTheValueWithinTheRange)
 {
     const KeyCase cases[] = {

@@ -575,7 +575,8 @@ TEST_F(ChildWindowTest, RollingUpAndDownAndMaximising)
         EXPECT_EQ(SKIN_ICONRESTORE, win.GetMaximiseButton().GetBitmapIndex());
     });
     // The title bar of a maximised window does not move it.
-    win.script.Then([this, h] { mouse.y = 10; });
+    win.script.Then([this] { Release(); });
+    win.script.Then([this] { Press(110, 10); });
     win.script.Then([] { mouse.x += 40; });
     win.script.Then([this, h] {
         Release();
@@ -584,9 +585,10 @@ TEST_F(ChildWindowTest, RollingUpAndDownAndMaximising)
         EXPECT_EQ((std::vector<int>{100, 100, 216, h}),
                   (std::vector<int>{win.GetX(), win.GetY(), win.GetW(), win.GetH()}));
         EXPECT_EQ(640 * 480 - 216 * h, OnScreen(0, 0, 640, 480, backColor));
+        // The window, back at its place, has left the pointer: its loop ends.
     });
-    LeaveWindow();
-    PressInParent(110, 110);
+    // In the client area: the press starts no drag.
+    PressInParent(300, 200);
     Settle();
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace testenv {
 
@@ -39,11 +41,28 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 namespace {
 
+// The X server may drop a connection now and then: a server that resets when
+// its last client leaves drops one that arrives at that moment. Allegro is
+// started a few times, a short pause apart, before the display counts as
+// missing.
+constexpr int kStartTries = 5;
+constexpr std::chrono::milliseconds kStartPause{200};
+
+bool StartAllegroPatiently()
+{
+    for (int attempt = 1;; ++attempt) {
+        if (StartAllegro()) return true;
+        if (attempt == kStartTries) return false;
+        std::this_thread::sleep_for(kStartPause);
+    }
+}
+
 class AllegroEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(StartAllegro()) << "no X display: run under xvfb-run";
+        ASSERT_TRUE(StartAllegroPatiently())
+            << "no X display after " << kStartTries << " tries: run under xvfb-run " << allegro_error;
         ASSERT_TRUE(SetMode()) << allegro_error;
     }
 };

@@ -1,6 +1,7 @@
 #include "support/dialog_harness.h"
 
 #include "toolkit/core/dialog_engine.h"
+#include "toolkit/runtime/globals.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/timers/timer_slots.h"
 

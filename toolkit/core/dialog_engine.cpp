@@ -385,12 +385,32 @@ PlayerState* DialogEngine::InitDialog(int focus)
     if (player->mouse_obj >= 0) entries[player->mouse_obj].flags |= D_GOTMOUSE;
     for (int i = 0; i < count; ++i) entries[i].flags &= ~D_GOTFOCUS;
 
-    if (focus < 0 || focus >= count) focus = player->mouse_obj;
-    if (focus >= 0 && (ObjectMessage(&entries[focus], MSG_WANTFOCUS, 0) & D_WANTFOCUS)) {
+    // Without a wish, the entry under the mouse. A hidden or disabled entry
+    // asked for passes the wish on, in array order, to the next one that can
+    // take the focus; an entry that never takes it (a frame) means none.
+    if (focus < 0 || focus >= count)
+        focus = player->mouse_obj;
+    else if (Unusable(entries[focus]))
+        focus = NextToTakeFocus(focus);
+    if (focus >= 0 && TakesFocus(focus)) {
         entries[focus].flags |= D_GOTFOCUS;
         player->focus_obj = focus;
     }
     return player;
+}
+
+bool DialogEngine::TakesFocus(int index)
+{
+    return !Unusable(entries[index]) && (ObjectMessage(&entries[index], MSG_WANTFOCUS, 0) & D_WANTFOCUS);
+}
+
+int DialogEngine::NextToTakeFocus(int from)
+{
+    for (int n = 1; n < count; ++n) {
+        const int index = (from + n) % count;
+        if (TakesFocus(index)) return index;
+    }
+    return -1;
 }
 
 void DialogEngine::Send(PlayerState* player, int index, int msg, int c)
@@ -405,8 +425,15 @@ void DialogEngine::Send(PlayerState* player, int index, int msg, int c)
 
 void DialogEngine::HandleButtons(PlayerState* player, int buttons)
 {
+    // A press or release belongs to what lies under the pointer now, not to
+    // what lay there a pass ago: the pointer may have moved in between.
+    HandleMouseMove(player);
     player->res |= OfferFocus(player->dialog, player->mouse_obj, &player->focus_obj, false);
     if (player->mouse_obj < 0) {
+        // A press over nothing waits for a widget to come under the pointer,
+        // but a release is always taken note of: a button let go over nothing
+        // is up, and the next press on a widget is a press.
+        player->mouse_b &= buttons;
         Idle();
         return;
     }
@@ -456,9 +483,17 @@ void DialogEngine::HandleMouseMove(PlayerState* player)
         Send(player, m, MSG_GOTMOUSE, 0);
     }
     player->mouse_obj = m;
-    if (focusFollowsMouse && player->mouse_obj != player->focus_obj)
+    if (FocusFollowsMouse() && player->mouse_obj != player->focus_obj)
         player->res |= OfferFocus(player->dialog, player->mouse_obj, &player->focus_obj, true);
     if (player->mouse_obj >= count) player->mouse_obj = -1;
+}
+
+bool DialogEngine::FocusFollowsMouse()
+{
+    if (!focusFollowsMouse) return false;
+    Widget* self = Self();
+    const Skin* skin = self ? self->GetSkin() : theSkin;
+    return !skin || skin->FocusFollowsMouse();
 }
 
 void DialogEngine::HandleClick(PlayerState* player, int buttons)

@@ -129,6 +129,12 @@ private:
     // r = ObjectMessage to entry index; a non-zero r goes into res and obj.
     void Send(PlayerState* player, int index, int msg, int c);
     void InstallClock();
+    // The entry is neither hidden nor disabled and answers MSG_WANTFOCUS
+    // with D_WANTFOCUS.
+    bool TakesFocus(int index);
+    // The first entry after index `from`, in array order and wrapping, that
+    // takes the focus; -1 for none.
+    int NextToTakeFocus(int from);
     void HandleButtons(PlayerState* player, int buttons);
     // False while the double-click decision is still open (the pass ends
     // there); true once it is made (the pass goes to its end).
@@ -137,6 +143,9 @@ private:
     // ends without the idle tail.
     bool HandleInput(PlayerState* player, int buttons);
     void HandleMouseMove(PlayerState* player);
+    // The program lets the focus follow the mouse, and so does the dialog's
+    // skin (the toolkit's skin for an engine that is no widget).
+    bool FocusFollowsMouse();
     void HandleClick(PlayerState* player, int buttons);
     void HandleWheel(PlayerState* player);
     // Joystick emulation; true with a key in ascii and scan.

@@ -6,3 +6,4 @@ int guiInterval = kMillisecondsPerSecond / kDefaultFps;
 int sampleVolume = 255;
 bool textSmoothing = true;
 bool hardwareBitmaps = false;
+bool focusFollowsMouse = true;

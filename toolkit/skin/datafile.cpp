@@ -252,7 +252,7 @@ bool ReadRleCount(Cursor& c, const RleLayout& layout, long& count, uint32_t& raw
     if (!c.Take(layout.countBytes, p)) return false;
     if (layout.countBytes == 1) {
         raw = p[0];
-        count = int8_t(p[0]);
+        count = int8_t(p[0]);  // NOLINT(bugprone-signed-char-misuse): a signed byte
     } else if (layout.countBytes == 2) {
         raw = uint32_t(p[0]) | (uint32_t(p[1]) << 8);
         count = int16_t(uint16_t(raw));
@@ -306,6 +306,8 @@ bool CheckRleSprite(Cursor c)
     }
     case 15: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_15}, width, height, size);
     case 16: return CheckRleLines(c, {2, 2, 2, MASK_COLOR_16, MASK_COLOR_16}, width, height, size);
+    // 24 and 32 bits mask the same colour, written as each depth names it.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     case 24: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_24}, width, height, size);
     case 32: return CheckRleLines(c, {4, 3, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);
     default: return CheckRleLines(c, {4, 4, 4, MASK_COLOR_32, MASK_COLOR_32}, width, height, size);  // -32, RGBA

@@ -10,6 +10,9 @@ class Font;
 // Nine-patch drawing of cell (column, row) of a grid of columns x rows cells
 // into the rectangle (x, y, w, h): corners fixed, edges and centre tiled.
 // thickX/thickY are the tile sizes; 0 or less means a third of the cell.
+// A w or h of 0 means the destination's whole width or height: the controls
+// paint through PaintCell (toolkit/widgets/paint.h), which draws nothing for
+// an empty rectangle.
 void DrawTiled(BITMAP* source, BITMAP* dest, int column, int row, int x, int y, int w, int h, int columns, int rows,
                int thickX, int thickY);
 // The same, skipping the source's transparent (magenta) pixels.

@@ -18,7 +18,6 @@
 // colour helpers and the tint. Reading a description file is in skin_load.cpp.
 
 Skin* theSkin = nullptr;
-bool focusFollowsMouse = true;
 
 const ColorKey kColorKeys[kColorCount] = {
     {"face", "210,210,210", &Skin::face},         {"fontface", " 16, 16, 16", &Skin::fontface},
@@ -301,6 +300,11 @@ Error Skin::Reset()
     return BuildBuiltinBitmaps(*this);
 }
 
+bool Skin::FocusFollowsMouse() const
+{
+    return focusMode != kFocusStaysPut;
+}
+
 Error Skin::Reload()
 {
     if (!skinFile.empty() && ustrcmp(skinFile.c_str(), AsciiText("default")) != 0) return Load(skinFile.c_str());
@@ -328,7 +332,6 @@ void Skin::SetDefaultMetrics()
 {
     for (const MetricKey& metric : kMetricKeys) this->*metric.field = metric.builtin;
     boxBackColor = face;
-    focusFollowsMouse = focusMode != kFocusStaysPut;
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) thickX[i] = thickY[i] = kAutomaticThickness;
 }
 

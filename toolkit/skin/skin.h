@@ -94,6 +94,11 @@ public:
     void SelectCursor(int index);  // index 0..255
     void PlaySample(int index);    // index 0..255; at sampleVolume, centre, once
 
+    // The skin lets the keyboard focus follow the mouse ([Skin] focus other
+    // than 1). Only the dialogs drawn with this skin heed it; the program's
+    // own choice, focusFollowsMouse, is never changed by a skin.
+    bool FocusFollowsMouse() const;
+
     // Tints the reloaded skin towards a colour; amount 0..256 weighs the tint.
     void Colorize(int color, int amount);
 
@@ -172,6 +177,3 @@ BitmapPtr LoadPictureFile(const char* file);
 
 // The one skin of the program, made by InitToolkit; null before and after.
 extern Skin* theSkin;
-
-// The keyboard focus follows the mouse pointer (the skin's [Skin] focus).
-extern bool focusFollowsMouse;

@@ -398,7 +398,6 @@ void Skin::ReadMetrics()
 {
     for (const MetricKey& metric : kMetricKeys)
         this->*metric.field = Converted(ConfigInt(metric.section, metric.key, metric.fileDefault), metric.unit);
-    focusFollowsMouse = focusMode != kFocusStaysPut;
 }
 
 void Skin::ReadThickness()

@@ -3,6 +3,7 @@
 #include "toolkit/core/screen_layer.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/widgets/paint.h"
 
 Box::Box(const char* text) : Label(text, ALIGN_LEFT)
 {
@@ -56,9 +57,7 @@ void Box::MsgDraw()
     BITMAP* picture = GetBitmap();
     if (!canvas || !picture) return;
     const int state = IsDisabled() ? TS_DISABLED : TS_NORMAL;
-    // The tiled drawing takes a width or height of 0 for the whole canvas.
-    if (GetW() > 0 && GetH() > 0)
-        DrawTiledTransparent(picture, canvas, 0, 0, GetX(), GetY(), GetW(), GetH(), 1, 1, GetThickX(), GetThickY());
+    PaintCell(picture, canvas, 0, 0, GetX(), GetY(), GetW(), GetH(), 1, 1, GetThickX(), GetThickY(), true);
     if (const char* text = GetText()) {
         const Font* font = GetFont(state);
         const int x = TextPenX(GetX(), GetW(), HotkeyTextWidth(text, font));

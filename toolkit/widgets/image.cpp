@@ -182,10 +182,10 @@ void Image::MsgDraw()
 Wallpaper::Wallpaper()
 {
     Place(0, 0, SCREEN_W, SCREEN_H, true);
-    ApplyWallpaperLook();
+    Wallpaper::ApplySkin();
 }
 
-void Wallpaper::ApplyWallpaperLook()
+void Wallpaper::ApplySkin()
 {
     SetBitmap(SKIN_CLEAR_BACK);
     GetPicture();  // takes CLEAR_BACK up now, letting a picture of its own go
@@ -194,12 +194,6 @@ void Wallpaper::ApplyWallpaperLook()
     SetThickX(skin->thickX[SKIN_CLEAR_BACK]);
     SetThickY(skin->thickY[SKIN_CLEAR_BACK]);
     style = skin->wallpaperStyle;
-}
-
-void Wallpaper::SetSkin(Skin* newSkin)
-{
-    Widget::SetSkin(newSkin);
-    ApplyWallpaperLook();
 }
 
 void Wallpaper::Setup(int x, int y, int w, int h, int key, int flags, int newStyle)

@@ -77,7 +77,6 @@ public:
     Wallpaper();
 
     void MsgDraw() override;
-    void SetSkin(Skin* newSkin) override;
     using Image::Setup;
     // The widget's Setup, then SetStyle (in place of the image's index form).
     void Setup(int x, int y, int w, int h, int key, int flags, int newStyle) override;
@@ -90,8 +89,10 @@ public:
 protected:
     int style = WALLPAPER_TILED;
 
+    // CLEAR_BACK, its tile sizes and the skin's wallpaper style.
+    void ApplySkin() override;
+
 private:
-    void ApplyWallpaperLook();
     // The back colour of the skin.
     int BackColor();
     void PaintStyle(BITMAP* canvas, BITMAP* source, int w, int h);

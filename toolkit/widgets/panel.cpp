@@ -5,22 +5,16 @@
 
 Panel::Panel(int bitmapIndex) : panelBitmap(bitmapIndex)
 {
-    ApplyPanelLook();
+    Panel::ApplySkin();
 }
 
-void Panel::ApplyPanelLook()
+void Panel::ApplySkin()
 {
     SetBitmap(panelBitmap);
     if (Skin* skin = GetSkin()) {
         SetThickX(skin->thickX[SKIN_PANEL_RAISED]);
         SetThickY(skin->thickY[SKIN_PANEL_RAISED]);
     }
-}
-
-void Panel::SetSkin(Skin* newSkin)
-{
-    Widget::SetSkin(newSkin);
-    ApplyPanelLook();
 }
 
 void Panel::MsgDraw()

@@ -11,15 +11,14 @@ public:
     explicit Panel(int bitmapIndex);
 
     void MsgDraw() override;
-    void SetSkin(Skin* newSkin) override;
 
     int GetPanelBitmap() const { return panelBitmap; }
 
 protected:
     int panelBitmap;
 
-private:
-    void ApplyPanelLook();
+    // The panel's picture and the PANEL_RAISED tile sizes.
+    void ApplySkin() override;
 };
 
 // The raised frame the game screen is built on.

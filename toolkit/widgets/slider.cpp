@@ -34,7 +34,7 @@ Separator::Separator(int orientation)
     Separator::SetOrientation(orientation);
 }
 
-void Separator::ApplySeparatorLook()
+void Separator::ApplySkin()
 {
     SetBitmap(horizontal ? SKIN_SEPARATORH : SKIN_SEPARATORV);
     Skin* skin = GetSkin();
@@ -51,14 +51,8 @@ void Separator::ApplySeparatorLook()
 void Separator::SetOrientation(int orientation)
 {
     horizontal = IsHorizontalArgument(orientation);
-    ApplySeparatorLook();
+    Separator::ApplySkin();
     MarkDirty();
-}
-
-void Separator::SetSkin(Skin* newSkin)
-{
-    Widget::SetSkin(newSkin);
-    ApplySeparatorLook();
 }
 
 void Separator::Setup(int x, int y, int w, int h, int key, int flags, int orientation)
@@ -87,7 +81,7 @@ ProgressBar::ProgressBar(int value, int orientation) : Separator(orientation)
     ProgressBar::SetOrientation(orientation);
 }
 
-void ProgressBar::ApplyProgressLook()
+void ProgressBar::ApplySkin()
 {
     SetBitmap(horizontal ? SKIN_PROGRESSH : SKIN_PROGRESSV);
     Skin* skin = GetSkin();
@@ -101,14 +95,8 @@ void ProgressBar::ApplyProgressLook()
 void ProgressBar::SetOrientation(int orientation)
 {
     horizontal = IsHorizontalArgument(orientation);
-    ApplyProgressLook();
+    ProgressBar::ApplySkin();
     MarkDirty();
-}
-
-void ProgressBar::SetSkin(Skin* newSkin)
-{
-    Widget::SetSkin(newSkin);
-    ApplyProgressLook();
 }
 
 void ProgressBar::SetValue(int newValue)
@@ -173,10 +161,10 @@ Slider::Slider(int minValue, int maxValue, int value, int orientation) : Progres
     Slider::SetRange(minValue, maxValue);
     SetWantsFocus(true);
     horizontal = IsHorizontalArgument(orientation);
-    ApplySliderLook();
+    Slider::ApplySkin();
 }
 
-void Slider::ApplySliderLook()
+void Slider::ApplySkin()
 {
     SetOrientation(horizontal);
     Skin* skin = GetSkin();
@@ -194,12 +182,6 @@ void Slider::SetOrientation(int orientation)
     } else {
         SetBitmaps(SKIN_VSLIDER_BACK, SKIN_VSLIDER_GRIP);
     }
-}
-
-void Slider::SetSkin(Skin* newSkin)
-{
-    Widget::SetSkin(newSkin);
-    ApplySliderLook();
 }
 
 void Slider::SetMin(int newMin)

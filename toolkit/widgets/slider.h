@@ -20,7 +20,6 @@ public:
     explicit Separator(int orientation);
 
     void MsgDraw() override;
-    void SetSkin(Skin* newSkin) override;
 
     // The order of the virtual operations below continues the widget's slots.
     // Takes the picture, tile sizes and thickness of the orientation.
@@ -34,8 +33,8 @@ public:
 protected:
     unsigned char horizontal = 1;
 
-private:
-    void ApplySeparatorLook();
+    // The picture, tile sizes and thickness of the orientation.
+    void ApplySkin() override;
 };
 
 // A bar that fills value percent of its length with the second cell of
@@ -46,7 +45,6 @@ public:
     ProgressBar(int value, int orientation);
 
     void MsgDraw() override;
-    void SetSkin(Skin* newSkin) override;
     // Takes PROGRESSH or PROGRESSV; the size is the application's.
     void SetOrientation(int orientation) override;
 
@@ -68,8 +66,9 @@ protected:
     // Tile sizes of the horizontal (PROGRESSH) and vertical (PROGRESSV) bar.
     int thickHX = -1, thickVX = -1, thickHY = -1, thickVY = -1;
 
-private:
-    void ApplyProgressLook();
+    // The bar's picture and the tile sizes of both orientations; the
+    // separator's look is not taken.
+    void ApplySkin() override;
 };
 
 // A track with a grip that shows a value between min and max: the minimum
@@ -89,7 +88,6 @@ public:
     bool MsgChar(int c) override;
     bool MsgWantFocus() override;
     void MsgLPress() override;
-    void SetSkin(Skin* newSkin) override;
     // Takes the track and grip of the orientation.
     void SetOrientation(int orientation) override;
     // A slider draws as a slider: track and grip.
@@ -129,8 +127,11 @@ protected:
     int backBitmap = -1;
     int gripBitmap = -1;
 
+    // Track and grip, their tile sizes and the slider's samples; the bar's
+    // look is not taken.
+    void ApplySkin() override;
+
 private:
-    void ApplySliderLook();
     int Lowest() const { return min < max ? min : max; }
     int Highest() const { return min < max ? max : min; }
     int Clamp(long long v) const;

@@ -51,7 +51,8 @@ void Window::SetSkin(Skin* newSkin)
     if (running) {
         Dialog::SetSkin(newSkin);
     } else {
-        Widget::SetSkin(newSkin);
+        // Not yet the entries': they take up the skin when the window runs.
+        Widget::SetSkin(newSkin);  // NOLINT(bugprone-parent-virtual-call)
         // The frame sizes below come from the frame's skin.
         frame.SetSkin(GetSkin());
     }
@@ -491,10 +492,9 @@ int Window::HandleEvent(Widget* from, int msg, int arg)
     if (msg == MSG_LPRESS && from == &frame) {
         const int area = HitTest();
         const bool resizing = area >= AREA_LEFT && area <= AREA_BOTTOM_RIGHT;
-        if (area == AREA_TITLE && !Has(W_MAXIMISED))
-            Drag(area);
-        else if (resizing && Has(W_RESIZABLE) && !Has(W_MAXIMISED) && !Has(W_ROLLED))
-            Drag(area);
+        const bool moving = area == AREA_TITLE && !Has(W_MAXIMISED);
+        const bool sizing = resizing && Has(W_RESIZABLE) && !Has(W_MAXIMISED) && !Has(W_ROLLED);
+        if (moving || sizing) Drag(area);
         return D_O_K;
     }
     if (msg == MSG_ACTIVATE) {

@@ -5,6 +5,7 @@
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/widgets/paint.h"
 
 namespace {
 
@@ -201,12 +202,8 @@ void WindowFrame::DrawTitleStrip(BITMAP* canvas, int cell, int l, int r, int t, 
     BitmapPtr piece(Checked(create_bitmap(pw, ph)));
     PaintBehind(piece.get(), 0, 0);
     const int across = GetW() - l - r;
-    if (across > 0 && t > 0)
-        DrawTiledTransparent(skin->GetBitmap(topBitmap), piece.get(), 0, cell, l, 0, across, t, 1, kCellCount,
-                             topThickX, t);
-    if (across > 0 && g > 0)
-        DrawTiledTransparent(skin->GetBitmap(gripBitmap), piece.get(), 0, cell, l, t, across, g, 1, kCellCount,
-                             gripThickX, g);
+    PaintCell(skin->GetBitmap(topBitmap), piece.get(), 0, cell, l, 0, across, t, 1, kCellCount, topThickX, t, true);
+    PaintCell(skin->GetBitmap(gripBitmap), piece.get(), 0, cell, l, t, across, g, 1, kCellCount, gripThickX, g, true);
 
     // The title plate follows the text: the longer the title, the wider.
     const char* text = GetText() ? GetText() : "";
@@ -217,9 +214,8 @@ void WindowFrame::DrawTitleStrip(BITMAP* canvas, int cell, int l, int r, int t, 
     const int tx = TextPenX(0, GetW(), m);
     const int plateX = tx - titleW / kPlateMarginDivisor - (IsCentred() ? m / 2 : 0);
     const int plateW = m + 2 * titleW / kPlateMarginDivisor + GetD1();
-    if (plateW > 0)
-        DrawTiledTransparent(skin->GetBitmap(titleBitmap), piece.get(), 0, cell, plateX, 0, plateW, ph, 1, kCellCount,
-                             titleThickX, ph);
+    PaintCell(skin->GetBitmap(titleBitmap), piece.get(), 0, cell, plateX, 0, plateW, ph, 1, kCellCount, titleThickX, ph,
+              true);
     DrawHotkeyText(piece.get(), font, text, tx, GetD2(), GetTextColor(state), GetShadowColor(state), GetBackColor(),
                    IsCentred());
     blit(piece.get(), canvas, 0, 0, GetX(), GetY(), pw, ph);

@@ -171,7 +171,7 @@ void Gallery::Chosen(int id)
     case ID_SHOW_WINDOWS: ShowWindows(); break;
     case ID_ABOUT: {
         AboutWindow about;
-        reporter.Line("about ended %s", about.Run(this) ? "by OK" : "without OK");
+        reporter.Line("about ended %s", about.RunOver(this) ? "by OK" : "without OK");
         break;
     }
     case ID_REDRAW: RedrawAll(); break;

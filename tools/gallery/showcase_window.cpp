@@ -198,7 +198,7 @@ AboutWindow::AboutWindow()
     Add(&ok, (kAboutWidth - kOkWidth) / 2, kOkY, kOkWidth, kOkHeight);
 }
 
-bool AboutWindow::Run(Dialog* parent)
+bool AboutWindow::RunOver(Dialog* parent)
 {
     SetParentDialog(parent);
     const int outerW = kAboutWidth + GetBorderLeft() + GetBorderRight();

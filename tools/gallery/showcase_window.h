@@ -81,7 +81,7 @@ public:
     AboutWindow();
 
     // Runs the window centred over the parent; true when OK ended it.
-    bool Run(Dialog* parent);
+    bool RunOver(Dialog* parent);
 
 private:
     Label title;
