@@ -9,6 +9,8 @@
 # BUILD_DIR/fuzz/artifacts/HARNESS/ and fails the run. With FUZZ_KEEP_GOING=1
 # a harness goes on after a finding (libFuzzer's fork mode) until its time is
 # up, for long runs. FUZZ_LOG_DIR, if set, gets one log per harness.
+# SECONDS 0 replays the seeds and the kept findings once, without making new
+# inputs: a check that gives the same answer on every run.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(realpath "${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [HARNESS...]}")"
@@ -40,15 +42,21 @@ for name in "${harnesses[@]}"; do
   corpus="$build/fuzz/corpus/$name"
   artifacts="$build/fuzz/artifacts/$name"
   mkdir -p "$corpus" "$artifacts" "$here/findings/$name" "$build/fuzz/seeds/$name"
-  options=(-max_total_time="$seconds" -timeout="$input_time_limit" -rss_limit_mb="$memory_limit"
+  options=(-timeout="$input_time_limit" -rss_limit_mb="$memory_limit"
            -print_final_stats=1 -artifact_prefix="$artifacts/")
+  if [[ "$seconds" == 0 ]]; then
+    options+=(-runs=0)
+  else
+    options+=(-max_total_time="$seconds")
+  fi
   if [[ "${FUZZ_KEEP_GOING:-0}" == 1 ]]; then
     options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   log_dir="${FUZZ_LOG_DIR:-$build/fuzz/logs}"
   mkdir -p "$log_dir"
   log="$log_dir/$name.log"
-  echo "fuzz: $name for ${seconds}s (log: $log)"
+  if [[ "$seconds" == 0 ]]; then what="its seeds and findings once"; else what="${seconds}s"; fi
+  echo "fuzz: $name for $what (log: $log)"
   nice -n 19 "$program" "${options[@]}" "$corpus" "$build/fuzz/seeds/$name" "$here/findings/$name" > "$log" 2>&1
   status=$?
   grep -E '^(==[0-9]+==ERROR|SUMMARY|stat::number_of_executed_units|stat::peak_rss|INFO: fuzzed for|#[0-9]+ *DONE)' "$log" |
