@@ -531,16 +531,19 @@ protected:
 
     static std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 
-    // A fixed-width GRX font of 5 x 7 glyphs for characters 32..126, with
-    // its magic as GRX files store it; `cut` bytes are left off the end.
-    std::string GrxBytes(size_t cut = 0) const
+    // A fixed-width GRX font of `width` x `rows` glyphs for characters
+    // 32..126, with its magic as GRX files store it; `cut` bytes are left
+    // off the end.
+    static std::string GrxBytes(size_t cut = 0, int width = 5, int rows = 7)
     {
-        constexpr int kFirst = 32, kLast = 126, kRows = 7;
+        constexpr int kFirst = 32, kLast = 126;
+        const size_t glyphBytes = size_t(width + 7) / 8 * size_t(rows);
         std::string bytes = "\x14\x02\x59\x19";
-        bytes += Le16(kRows * (kLast - kFirst + 1)) + Le16(0);
-        for (int v : {5, kRows, kFirst, kLast, 1, 0, 6, 1}) bytes += Le16(v);
+        const int bitmapBytes = int(glyphBytes * (kLast - kFirst + 1));
+        bytes += Le16(bitmapBytes) + Le16(bitmapBytes >> 16);
+        for (int v : {width, rows, kFirst, kLast, 1, 0, 6, 1}) bytes += Le16(v);
         bytes += std::string(32, '\0');
-        bytes += std::string(size_t{kRows} * (kLast - kFirst + 1), '\xf8');
+        bytes += std::string(glyphBytes * (kLast - kFirst + 1), '\xf8');
         return bytes.substr(0, bytes.size() - cut);
     }
 
@@ -603,7 +606,8 @@ TEST_F(FontFiles, ExtensionChoosesTheLoader)
 // themselves or each other, names with wildcard characters (taken
 // literally), pictures without glyph boxes, claiming gigabytes or whose
 // TGA palette or runs overrun Allegro's reader (found by fuzzing), glyphs
-// of no width (which Allegro would draw without end), pipes.
+// of no width (which Allegro would draw without end) or wider than a short
+// holds (found by fuzzing: drawn from far outside the glyph), pipes.
 TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
 {
     WriteImageFont("glyphs.pcx");
@@ -630,15 +634,16 @@ TEST_F(FontFiles, ScriptsAndPicturesAreCheckedBeforeAllegroBuildsThem)
     };
     Write("palette.tga", tga(300, 1, std::string(8, '\1')));
     Write("runs.tga", tga(2, 9, std::string("\x85\x01\x81\x01", 4)));
-    std::string narrow = GrxBytes();
-    narrow.replace(8, 2, Le16(0));  // glyphs of 7 rows and no width
     const struct {
         std::string file;
         int height;  // 0: stays on the built-in font
     } cases[] = {
         {Path("glyphs.pcx"), 9},
         {Write("data.txt", "fonts.dat 32\n"), 9},
-        {Write("narrow.fnt", narrow), 0},
+        {Write("narrow.fnt", GrxBytes(0, 0, 7)), 0},    // glyphs of 7 rows and no width
+        {Write("wide.fnt", GrxBytes(0, 32768, 1)), 0},  // sides Allegro keeps in shorts
+        {Write("tall.fnt", GrxBytes(0, 1, 32768)), 0},
+        {Write("widest.fnt", GrxBytes(0, 32767, 1)), 1},
         {Write("cutdata.txt", "cut.dat 32\n"), 0},
         {Write("self.txt", "self.txt 32\n"), 0},
         {Write("a.txt", "b.txt 32\n"), 0},

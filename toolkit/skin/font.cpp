@@ -9,6 +9,7 @@
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,9 @@ constexpr int kAsciiPathSize = 2048;
 constexpr long kGrxMagic = 0x19590214;
 constexpr long kGrxMagicSwapped = 0x14025919;
 constexpr int kGrxNameBytes = 32;  // font name and family after the numbers
+// Allegro keeps a glyph's width and height in shorts: a larger side would
+// turn negative there, and drawing would read far outside the glyph.
+constexpr long kMaxGlyphSide = SHRT_MAX;
 // BIOS fonts hold 256 glyphs of 8 pixels' width, 8 or 16 rows of one byte.
 constexpr long kBiosGlyphs = 256;
 constexpr long kBiosShortRows = 8;
@@ -101,7 +105,7 @@ long GlyphBytes(long width, long rows)
 
 // The GRX loader takes a cut file at its word: only whole files reach it.
 // Glyphs of rows but no width are refused too: Allegro would draw their
-// rows without end.
+// rows without end; so are glyphs whose sides do not fit in a short.
 bool IsWholeGrxFile(const char* path)
 {
     const PackfilePtr file = ReadFile(path);
@@ -113,12 +117,12 @@ bool IsWholeGrxFile(const char* path)
     const long last = pack_igetw(in);
     const long fixed = pack_igetw(in);
     if (!HasBytes(in, 3L * 2 + kGrxNameBytes)) return false;  // reserved, baseline, underline, names
-    if (width < 0 || rows <= 0 || first < 0 || last < first) return false;
+    if (width < 0 || rows <= 0 || rows > kMaxGlyphSide || first < 0 || last < first) return false;
     long body = 0;
     for (long c = first; c <= last; ++c) {
         long glyphWidth = width;
         if (!fixed && (glyphWidth = pack_igetw(in)) < 0) return false;
-        if (glyphWidth == 0) return false;
+        if (glyphWidth == 0 || glyphWidth > kMaxGlyphSide) return false;
         body += GlyphBytes(glyphWidth, rows);
     }
     return HasBytes(in, body);
