@@ -331,6 +331,16 @@ TEST_F(WindowTest, AModalRunReturnsTheWidgetThatEndedIt)
     // Escape ends it with no widget, although an earlier run ended by Close.
     win.script.Then([] { testenv::Key(KEY_ESC, 27); });
     EXPECT_EQ(nullptr, win.ShowModal(&win.ok, KEEP, KEEP, KEEP, KEEP));
+
+    // An Escape waiting before the window opens ends it in its first pass.
+    bool scriptRan = false;
+    win.script.Then([&] {
+        scriptRan = true;
+        win.Close();
+    });
+    testenv::Key(KEY_ESC, 27);
+    EXPECT_EQ(nullptr, win.ShowModal(&win.ok, KEEP, KEEP, KEEP, KEEP));
+    EXPECT_FALSE(scriptRan) << "the Escape was lost";
 }
 
 TEST_F(WindowTest, AWindowWithoutParentRunsOverTheScreen)

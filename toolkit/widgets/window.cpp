@@ -541,10 +541,14 @@ Widget* Window::ShowModal(Widget* focus, int x, int y, int w, int h)
     if (!run) OnOutOfMemory();
     running = true;
     SetSkin(nullptr);
-    UpdateDialog(run);
+    // The first pass draws the entries; a key already waiting may end the
+    // run there.
+    bool open = UpdateDialog(run);
     MsgDraw();
-    while (!closing && UpdateDialog(run))
-        if (parent) parent->Idle();
+    while (open && !closing) {
+        open = UpdateDialog(run);
+        if (open && parent) parent->Idle();
+    }
     const int r = ShutdownDialog(run);
     SetFlag(remembered);
     if (parent) {
