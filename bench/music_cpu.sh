@@ -19,7 +19,7 @@ seconds=${3:-10}
 run_dir=$(realpath "$build/run")
 program=$(realpath "$build/bench/music_load")
 
-if [[ -z "${DISPLAY:-}" ]]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
+if [[ -z "${DISPLAY:-}" ]]; then exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"; fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

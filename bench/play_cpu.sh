@@ -19,12 +19,12 @@ run_dir=$(realpath "$build/run")
 
 if [[ -z "${PLAY_CPU_ON_XVFB:-}" ]]; then
   export PLAY_CPU_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 source "$here/../tests/support/game_drive.sh"
 work=$(mktemp -d)
-trap 'kill "${game_pid:-}" 2>/dev/null || true; rm -rf "$work" "${game_run_dir:-/nonexistent}"' EXIT
+trap 'kill "${app_pid:-}" 2>/dev/null || true; rm -rf "$work" "${game_run_dir:-/nonexistent}"' EXIT
 hz=$(getconf CLK_TCK)
 
 # percent PID SECONDS [ACTION]: the process's share of one core over the next
@@ -42,12 +42,12 @@ percent() {
 steer() {
   local end=$((SECONDS + $1)) arrows=(Left Right Up Down) games=0
   while ((SECONDS < end)); do
-    xdotool key --window "$game_wid" "${arrows[RANDOM % 4]}" 2>/dev/null || true
-    ((RANDOM % 8 == 0)) && xdotool key --window "$game_wid" space 2>/dev/null
+    xdotool key --window "$app_wid" "${arrows[RANDOM % 4]}" 2>/dev/null || true
+    ((RANDOM % 8 == 0)) && xdotool key --window "$app_wid" space 2>/dev/null
     if (($(grep -c game_over "$game_run_dir/events.log" 2>/dev/null || true) > games)); then
       games=$((games + 1))
       sleep 0.3
-      xdotool key --window "$game_wid" Return ctrl+p 2>/dev/null || true
+      xdotool key --window "$app_wid" Return ctrl+p 2>/dev/null || true
     fi
     sleep 0.1
   done
@@ -62,21 +62,21 @@ fresh_game() {
 }
 
 end_game() {
-  kill "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
 }
 
 : >"$work/playing"; : >"$work/idle"; : >"$work/baseline"
 for ((i = 0; i < runs; i++)); do
   fresh_game
-  percent "$game_pid" "$seconds" >>"$work/idle"
+  percent "$app_pid" "$seconds" >>"$work/idle"
   end_game
 
   fresh_game
   # The speed slider to its top (20 ms ticks), then Play.
   click 588 307
-  key End ctrl+p
-  percent "$game_pid" "$seconds" steer >>"$work/playing"
+  keys End ctrl+p
+  percent "$app_pid" "$seconds" steer >>"$work/playing"
   grep -q "start speed=8" "$game_run_dir/events.log" || { echo "the game did not start at speed 8" >&2; exit 1; }
   end_game
 

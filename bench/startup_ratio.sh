@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 zembra=$(realpath "$build/run/zembra")
 minimal=$(realpath "$build/bench/minimal_mode")
 
-if [[ -z "${DISPLAY:-}" ]]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
+if [[ -z "${DISPLAY:-}" ]]; then exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"; fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

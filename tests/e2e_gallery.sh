@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 if [[ -z "${E2E_GALLERY_ON_XVFB:-}" ]]; then
   export E2E_GALLERY_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 source "$here/../tools/gallery/drive.sh"
@@ -21,7 +21,7 @@ work=$(mktemp -d "$PWD/e2e_gallery.XXXXXX")
 gallery_log=$work/gallery
 # The built-in look: the places below are measured in its 8-pixel font.
 start_gallery "$run_dir/gallery" --report default
-trap 'kill $gallery_pid 2>/dev/null || true' EXIT
+trap 'kill $app_pid 2>/dev/null || true' EXIT
 
 # The bar's items File, View and Help are 48 pixels wide each; a bar menu
 # opens 6 pixels right of its item and 22 below the screen's top, its items
@@ -58,11 +58,11 @@ grep -qx "activated hotkey" "$gallery_log.out" || fail "F2 did not reach the hot
 
 # Alt+F opens the File menu from the keyboard (with the mouse on the desk,
 # where the gallery's own loop has the keys), and its shortcut x leaves.
-xdotool mousemove --window "$gallery_wid" 600 450
+xdotool mousemove --window "$app_wid" 600 450
 sleep 0.3
 keys alt+f x
 wait_gone 10 || fail "the gallery did not end after File > Exit"
-wait "$gallery_pid"
+wait "$app_pid"
 status=$?
 [[ $status -eq 0 ]] || fail "the gallery ended with status $status"
 expected=$'chosen 103\nabout ended by OK\nmoved controls 68 72\nactivated button\nactivated edit box: Type here!\nactivated hotkey\nchosen 101'

@@ -13,7 +13,7 @@ run_dir=${ZEMBRA_RUN_DIR:?}
 
 if [[ -z "${E2E_GAME_ON_XVFB:-}" ]]; then
   export E2E_GAME_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 source "$(dirname "$0")/support/game_drive.sh"
@@ -21,7 +21,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 game_dir "$run_dir"
-trap 'kill "$game_pid" 2>/dev/null; kill "${logo_pid:-}" 2>/dev/null; rm -rf "$game_run_dir"' EXIT
+trap 'kill "$app_pid" 2>/dev/null; kill "${logo_pid:-}" 2>/dev/null; rm -rf "$game_run_dir"' EXIT
 pics=$game_run_dir/pics
 mkdir -p "$pics"
 hsc_write "$game_run_dir/zembra.hsc" "low" -1 -2 -3 -4 -5 -6 -7 -8 -9 -10
@@ -41,21 +41,21 @@ motion() {
 events() { grep -c -E "$1" "$game_run_dir/events.log" 2>/dev/null || true; }
 
 game_start
-[[ -n "$game_wid" ]] || { echo "FAIL: no game window"; exit 1; }
+[[ -n "$app_wid" ]] || { echo "FAIL: no game window"; exit 1; }
 [[ "$(motion idle settled)" == still ]] || fail "the idle screen moves"
 
 # Ctrl+P starts a game: the snake runs along its row (level 0's start row is
 # free of walls all the way round), then one row up and on to the right.
-key ctrl+p
+keys ctrl+p
 wait_event '^start ' 5 || fail "Ctrl+P started no game"
 [[ "$(motion play)" == moving ]] || fail "the game does not run after Ctrl+P"
-key Up Right
+keys Up Right
 [[ "$(motion steered)" == moving ]] || fail "the game stopped after steering"
 
 # Escape asks to stop, and the game waits meanwhile; Cancel goes on.
-key Escape
+keys Escape
 [[ "$(motion asked settled)" == still ]] || fail "the game runs on under the stop question"
-key ctrl+c
+keys ctrl+c
 [[ "$(motion resumed)" == moving ]] || fail "Cancel did not resume the game"
 (($(events '^(stop|crash)') == 0)) || fail "the game stopped or crashed: $(cat "$game_run_dir/events.log")"
 
@@ -65,26 +65,26 @@ logo_pid=$!
 logo_wid=$(timeout 10 xdotool search --sync --class xlogo | head -1)
 xdotool windowfocus "$logo_wid" 2>/dev/null
 wait_event '^pause ' 5 || fail "losing the focus did not pause the game"
-xdotool windowfocus "$game_wid" 2>/dev/null
+xdotool windowfocus "$app_wid" 2>/dev/null
 sleep 0.3
 [[ "$(motion focus settled)" == still ]] || fail "the game ran on after losing the focus"
-key space
+keys space
 [[ "$(motion space)" == moving ]] || fail "Space did not resume the game after the focus came back"
 kill "$logo_pid" 2>/dev/null
 
 # The high scores during a game pause it; OK closes them and the game goes on.
-key ctrl+h
+keys ctrl+h
 [[ "$(motion scores settled)" == still ]] || fail "the game runs on under the high scores"
-key ctrl+o
+keys ctrl+o
 [[ "$(motion after_scores)" == moving ]] || fail "the game did not go on after the high scores"
 
 # Escape and OK stop the game; its score beats every entry below zero, so
 # the name is asked for and lands at place 0.
-key Escape ctrl+o
+keys Escape ctrl+o
 sleep 0.8
-xdotool type --window "$game_wid" --delay 120 "Tester"
+xdotool type --window "$app_wid" --delay 120 "Tester"
 sleep 0.3
-key ctrl+o
+keys ctrl+o
 wait_event '^high_score ' 5 || fail "no high score was entered: $(cat "$game_run_dir/events.log")"
 score=$(sed -n 's/^high_score .*score=\(-\?[0-9]*\).*/\1/p' "$game_run_dir/events.log" | head -1)
 grep -q '^high_score place=0 .*saved=1' "$game_run_dir/events.log" || fail "the entry was not saved at place 0"
@@ -94,9 +94,9 @@ got=$(hsc_place "$game_run_dir/zembra.hsc" 0)
 [[ "$(motion stopped settled)" == still ]] || fail "the playfield moves after the game was stopped"
 
 # Escape on the idle screen asks to leave; OK ends the program.
-key Escape ctrl+o
+keys Escape ctrl+o
 wait_gone 10 || fail "the program did not end after Escape and OK"
-wait "$game_pid"
+wait "$app_pid"
 status=$?
 [[ $status -eq 0 ]] || fail "the program ended with status $status"
 for k in skin fullscreen refresh disable wall1 border; do

@@ -35,7 +35,7 @@ workdir() {
 # leaves the game as a player does, with Escape and OK; its exit status.
 run_zembra() {
   local d=$1; shift
-  (cd "$d" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  (cd "$d" && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -c '
     "$0" "$@" >stdout.txt 2>stderr.txt &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --class Allegro | head -1)

@@ -1,18 +1,19 @@
 # Drives the real zembra as a person would, through xdotool, on the X server
 # in DISPLAY (sourced by tests/e2e_game.sh, the README screenshot and
-# bench/play_cpu.sh).
+# bench/play_cpu.sh), with the helpers of scripts/window_drive.sh (keys,
+# click, shot, wait_gone) and these:
 #   game_dir SOURCE_RUN_DIR      : a fresh run directory holding the game's
 #                                  data (links), a windowed configuration
 #                                  without sound, in game_run_dir
 #   game_start ARGS...           : starts $zembra there with its event log in
-#                                  $game_run_dir/events.log; sets game_pid and
-#                                  game_wid
-#   key KEY..., click X Y        : keys (xdotool names) and clicks, window
-#                                  coordinates
-#   shot FILE                    : the window's picture
-#   area_sum FILE X Y W H        : a checksum of a rectangle of a picture
+#                                  $game_run_dir/events.log; sets app_pid and
+#                                  app_wid
 #   wait_event PATTERN SECONDS   : true once a line of the event log matches
-#   wait_gone SECONDS            : true when the program has ended by then
+#   area_sum FILE X Y W H        : a checksum of a rectangle of a picture
+#   hsc_write, hsc_place         : high-score files written and read back
+#   cpu_ticks PID                : processor time used
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/window_drive.sh"
 
 game_dir() {
   game_run_dir=$(mktemp -d "${TMPDIR:-/tmp}/zembra_game.XXXXXX")
@@ -26,39 +27,7 @@ game_dir() {
 game_start() {
   (cd "$game_run_dir" && exec env ZEMBRA_EVENT_LOG="$game_run_dir/events.log" "$zembra" "$@" \
     >"$game_run_dir/stdout.txt" 2>"$game_run_dir/stderr.txt") &
-  game_pid=$!
-  game_wid=$(timeout 20 xdotool search --sync --class Allegro | head -1)
-  # The first pictures of a dialog are revealed over a few clock ticks.
-  sleep 1
-  xdotool windowfocus "$game_wid" 2>/dev/null || true
-  sleep 0.3
-}
-
-key() {
-  local k
-  for k in "$@"; do
-    xdotool key --window "$game_wid" "$k" 2>/dev/null || true
-    sleep 0.25
-  done
-}
-
-# Presses and releases apart in time: a loop that polls the buttons would
-# miss a click whose press and release arrive together.
-click() {
-  xdotool mousemove --window "$game_wid" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
-  sleep 0.3
-}
-
-shot() {
-  xwd -silent -id "$game_wid" | convert xwd:- "$1"
-}
-
-area_sum() {
-  convert "$1" -crop "$4x$5+$2+$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+  app_attach $!
 }
 
 wait_event() {
@@ -70,10 +39,8 @@ wait_event() {
   return 1
 }
 
-wait_gone() {
-  local tries=$(($1 * 10))
-  while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.1; done
-  ! kill -0 "$game_pid" 2>/dev/null
+area_sum() {
+  convert "$1" -crop "$4x$5+$2+$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
 # hsc_write FILE NAME SCORE...: a high-score file of ten records, place by

@@ -13,20 +13,20 @@ out=$2
 
 if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
   export SCREENSHOT_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 source "$(dirname "$0")/drive.sh"
 gallery_log=$(mktemp -d)/gallery
 start_gallery "$gallery" ${3:+"$3"}
-trap 'kill $gallery_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
+trap 'kill $app_pid 2>/dev/null || true; rm -rf "$(dirname "$gallery_log")"' EXIT
 # The resizable window from beside the controls to the lower right.
 drag 420 44 420 284
 # The desk's pop-up menu in the space it left, then hover on the item with
 # a submenu until the submenu opens.
 click 396 52 3
-xdotool mousemove --window "$gallery_wid" 424 80
+xdotool mousemove --window "$app_wid" 424 80
 sleep 1
 mkdir -p "$(dirname "$out")"
-xwd -silent -id "$gallery_wid" | convert xwd:- "$out"
+shot "$out"
 echo "gallery screenshot: $out"

@@ -13,14 +13,14 @@ play_seconds=${PLAY_SECONDS:-15}
 
 if [[ -z "${SCREENSHOT_ON_XVFB:-}" ]]; then
   export SCREENSHOT_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
 fi
 
 source "$(dirname "$0")/../../tests/support/game_drive.sh"
 game_dir "$run_dir"
 work=$game_run_dir/shots
 mkdir -p "$work"
-trap 'kill "$game_pid" 2>/dev/null || true; rm -rf "$game_run_dir"' EXIT
+trap 'kill "$app_pid" 2>/dev/null || true; rm -rf "$game_run_dir"' EXIT
 
 # The cells of the playfield (50 x 50 tiles of 9 pixels at (15, 15)) whose
 # middle shows a colour, as "x y" lines. The colours are those of the
@@ -33,13 +33,13 @@ cells() {
 }
 
 game_start
-key ctrl+p
+keys ctrl+p
 
 # The head is the cell the snake entered last: of the cells that turned to
 # snake since the last look, the one furthest along the way it goes; there
 # are as many of them as moves were made, which tells how near a turn must
 # be taken. The way to the food goes round the edges when that is shorter.
-steer() { xdotool key --window "$game_wid" "$1" 2>/dev/null || true; }
+steer() { xdotool key --window "$app_wid" "$1" 2>/dev/null || true; }
 toward() { # toward FROM TO: -1, 0 or 1, the shorter way on 50 cells
   local d=$((($2 - $1 + 50) % 50))
   ((d == 0)) && echo 0 && return
