@@ -1,8 +1,8 @@
 // Makes the seed corpora of the fuzz harnesses from the game's own built
 // data: make_seeds RUN_DIR LEVEL_RECORD_DIR OUT_DIR. Besides copies of the
 // built files it draws small fonts of every format the font loader takes
-// from Allegro's built-in font, and packs a skin and its data files into
-// one input the way the skin harness reads them.
+// from Allegro's built-in font and small sound files, and packs a skin and
+// its data files into one input the way the skin harness reads them.
 
 #include "game/high_scores.h"
 #include "support/fuzz_env.h"
@@ -145,6 +145,76 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
     Put(seeds, "truetype", FontInput(7, 1, Read(runDir / "skins" / "DejaVuSans.ttf")));
 }
 
+// Sound files: WAV, 8-bit mono and 16-bit stereo,
+// and VOC in both of its sound block kinds (8-bit; 16-bit). The input's first byte picks the extension (0 WAV, 1 VOC).
+constexpr int kSoundFrames = 64;
+constexpr int kSoundRate = 11025;
+constexpr int kWavFormatBytes = 16;
+constexpr int kWavPcm = 1;
+constexpr int kVocHeaderBytes = 26;
+constexpr int kVocVersion = 0x010A;
+constexpr int kVocCheckBase = 0x1234;
+constexpr int kVocPlainBlock = 1;
+constexpr int kVocTypedBlock = 9;
+constexpr int kVocTypedFields = 12;  // rate, bits, channels, format, reserved
+constexpr int kVocFormat8 = 0, kVocFormat16 = 4;
+
+// Allegro writes no sound files: the RIFF chunks are laid out here.
+std::string WavSeed(int bits, bool stereo)
+{
+    const int channels = stereo ? 2 : 1;
+    const int frameBytes = bits / 8 * channels;
+    std::string sound;
+    for (int i = 0; i < kSoundFrames * frameBytes; ++i) sound += char(i * 7);
+    std::string bytes = "RIFF";
+    Little(bytes, long(4 + 8 + kWavFormatBytes + 8 + sound.size()), 4);
+    bytes += "WAVEfmt ";
+    Little(bytes, kWavFormatBytes, 4);
+    Little(bytes, kWavPcm, 2);
+    Little(bytes, channels, 2);
+    Little(bytes, kSoundRate, 4);
+    Little(bytes, long{kSoundRate} * frameBytes, 4);
+    Little(bytes, frameBytes, 2);
+    Little(bytes, bits, 2);
+    bytes += "data";
+    Little(bytes, long(sound.size()), 4);
+    return std::string(1, '\0') + bytes + sound;
+}
+
+std::string VocSeed(bool typed)
+{
+    std::string bytes = "Creative Voice File\x1a";
+    Little(bytes, kVocHeaderBytes, 2);
+    Little(bytes, kVocVersion, 2);
+    Little(bytes, ~kVocVersion + kVocCheckBase, 2);
+    const std::string sound(kSoundFrames * (typed ? 2 : 1), '\x40');
+    if (typed) {
+        bytes += char(kVocTypedBlock);
+        Little(bytes, long(kVocTypedFields + sound.size()), 3);
+        Little(bytes, kSoundRate, 4);
+        bytes += char(16);
+        bytes += char(1);  // Allegro reads mono VOC files only
+        Little(bytes, kVocFormat16, 2);
+        Little(bytes, 0, 4);
+    } else {
+        bytes += char(kVocPlainBlock);
+        Little(bytes, long(2 + sound.size()), 3);
+        bytes += char(256 - 1000000 / kSoundRate);  // the rate as a time constant
+        bytes += char(kVocFormat8);
+    }
+    bytes += sound;
+    bytes += char(0);  // the end block
+    return std::string(1, '\1') + bytes;
+}
+
+void SoundSeeds(const fs::path& folder)
+{
+    Put(folder, "wav-8-mono", WavSeed(8, false));
+    Put(folder, "wav-16-stereo", WavSeed(16, true));
+    Put(folder, "voc-plain", VocSeed(false));
+    Put(folder, "voc-typed", VocSeed(true));
+}
+
 void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)
 {
     fs::create_directories(folder);
@@ -202,5 +272,6 @@ int main(int argc, char** argv)
         "snake2 = 200;100;0\n\n[Tessary]\nskin = default\nFPS = 50\ncolor_depth = 16\ngfx_mode = AUTO\n");
     FontSeeds(out, run);
     HighScoreSeeds(out / "high_scores");
+    SoundSeeds(out / "sample_file");
     return 0;
 }

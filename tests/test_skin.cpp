@@ -4,6 +4,7 @@
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/skin/skin.h"
+#include "toolkit/skin/sound_file.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -339,6 +340,44 @@ TEST_F(SkinTest, LoadingSingleFilesGivesTheDocumentedCodes)
     skin->SelectCursor(CURSOR_NORMAL);
     EXPECT_EQ(Error::None, skin->LoadSample(sound.c_str(), 20));
     EXPECT_EQ(50u, skin->GetSample(20)->len);
+}
+
+// Allegro's WAV reader allocates what the "data" chunk claims: a claim past
+// the end of the file (4 GB from a hundred bytes) is refused first, and so
+// is a "fmt " chunk too short for its fields (Allegro would read the next
+// chunk's header as fields and walk the file differently from the check).
+TEST_F(SkinTest, SoundFilesClaimingMoreThanTheyHoldAreRefused)
+{
+    const std::string wav = WavBytes(50);
+    constexpr size_t kFormatLengthAt = 16, kDataAt = 36, kDataLengthAt = 40;
+    std::string claim = wav, shortFormat = wav, listFirst = wav;
+    claim.replace(kDataLengthAt, 4, std::string("\0\0\0\xf0", 4));
+    shortFormat.replace(kFormatLengthAt, 4, std::string("\2\0\0\0", 4));
+    listFirst.insert(kDataAt, std::string("LIST\3\0\0\0abc", 11));  // odd and unpadded, as Allegro reads it
+    std::string voc = "Creative Voice File\x1a\x1a";
+    voc += std::string("\0\x0a\x01\x29\x11\x01\x22\0\0\xa6\0", 11) + std::string(32, '\x40') + '\0';
+    ASSERT_EQ(0, mkfifo(Path("sound-pipe.wav").c_str(), 0600));
+    const struct {
+        std::string file;
+        Error result;
+    } cases[] = {
+        {WriteIni("whole.wav", wav), Error::None},
+        {WriteIni("list.wav", listFirst), Error::None},
+        {WriteIni("sound.voc", voc), Error::None},
+        {WriteIni("claim.wav", claim), Error::OutOfMemory},
+        {WriteIni("short.wav", wav.substr(0, wav.size() - 1)), Error::OutOfMemory},
+        {WriteIni("format.wav", shortFormat), Error::OutOfMemory},
+        {WriteIni("riff.wav", "RIFX" + wav.substr(4)), Error::OutOfMemory},
+        {Path("sound-pipe.wav"), Error::FileNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const bool loads = c.result == Error::None;
+        EXPECT_EQ(loads, SoundFileIsSensible(c.file.c_str()));
+        EXPECT_EQ(c.result, skin->LoadSample(c.file.c_str(), 7));
+        EXPECT_EQ(loads, skin->GetSample(7) != nullptr);
+        skin->SetSample(nullptr, 7, false);
+    }
 }
 
 // ---- Description files -----------------------------------------------------

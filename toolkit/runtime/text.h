@@ -32,3 +32,10 @@ inline std::string AsciiToCurrent(const char* ascii)
     converted.resize(static_cast<size_t>(ustrsize(converted.c_str())));
     return converted;
 }
+
+// Whether a path's extension (after its last '.') is the ASCII one given,
+// in any case.
+inline bool HasExtension(const char* path, const char* ascii)
+{
+    return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
+}

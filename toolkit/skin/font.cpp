@@ -56,11 +56,6 @@ constexpr long kLastCharacter = 0x10FFFF;
 // by yellow; the first box holds character 32.
 constexpr int kBoxColor8 = 255;
 
-bool HasExtension(const char* path, const char* ascii)
-{
-    return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
-}
-
 // A file opened for reading, closed when it goes.
 PackfilePtr ReadFile(const char* path)
 {

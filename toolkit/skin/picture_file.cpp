@@ -60,11 +60,6 @@ bool ReadHeader(const char* path, Header& header)
     return header.size > 0;  // bytes a short file lacks stay 0, which no size passes
 }
 
-bool HasExtension(const char* path, const char* ascii)
-{
-    return ustricmp(get_extension(path), AsciiText(ascii)) == 0;
-}
-
 // Width and height the header claims; false when Allegro would not read it.
 bool ClaimedSize(const char* path, const Header& h, long& width, long& height)
 {

@@ -7,6 +7,7 @@
 #include "toolkit/skin/draw.h"
 #include "toolkit/skin/picture_file.h"
 #include "toolkit/skin/skin_keys.h"
+#include "toolkit/skin/sound_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -478,7 +479,8 @@ Error Skin::LoadSample(const char* file, int index)
 {
     const Error check = CheckSlotFile(file, index, kSampleSlots);
     if (check != Error::None) return check;
-    SamplePtr sample(load_sample(file));
+    // Allegro's readers allocate what a sound file claims: it is checked first.
+    SamplePtr sample(SoundFileIsSensible(file) ? load_sample(file) : nullptr);
     if (!sample) return Error::OutOfMemory;
     samples[index].Own(std::move(sample));
     return Error::None;
