@@ -7,6 +7,7 @@
 #include "toolkit/runtime/error.h"
 #include "toolkit/runtime/text.h"
 #include "toolkit/startup/toolkit.h"
+#include "toolkit/widgets/midi_file.h"
 
 #include <allegro.h>
 
@@ -74,7 +75,9 @@ namespace {
 void StartSound(const SoundSection& sound)
 {
     if (!sound.on) return;
-    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    // A damaged instrument file would crash Allegro while the music plays:
+    // then no MIDI driver, and the music is silent.
+    install_sound(DIGI_AUTODETECT, PatchSetsAreWhole() ? MIDI_AUTODETECT : MIDI_NONE, nullptr);
     set_volume(sound.soundVolume, sound.midiVolume);
 }
 

@@ -195,7 +195,7 @@ TEST(DatafileTest, TheGamesDataFilesPassAndTheirCutsAreRefused)
     const std::string dir = testenv::TempDir("datafile_game");
     int checked = 0;
     for (const char* name : {"/skins/RODUdovu.dat", "/skins/RODUdovu-cursors.dat", "/skins/RODUdovu-sounds.dat",
-                             "/samples.dat", "/levels.dat"}) {
+                             "/samples.dat", "/levels.dat", "/patches.dat"}) {
         const std::string bytes = testenv::ReadFile(run + name);
         if (bytes.empty()) continue;
         SCOPED_TRACE(name);

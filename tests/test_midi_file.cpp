@@ -205,4 +205,42 @@ TEST(MidiCheck, FilesAreReadOnlyWhenRegularAndSmall)
     EXPECT_EQ(tune, bytes);
 }
 
+// The sample-based MIDI driver's instruments: the file the configuration
+// names, or patches.dat where Allegro looks for it, is read with Allegro's
+// data-file loader while music plays. A damaged or blocking one keeps the
+// MIDI driver from starting; a missing one or a folder of patches does not.
+TEST(PatchSets, OnlyWholeDataFilesOrFoldersLetTheMidiDriverStart)
+{
+    const std::string whole = testenv::ReadFile(std::string(ZEMBRA_RUN_DIR) + "/patches.dat");
+    if (whole.empty()) GTEST_SKIP() << "no patches.dat built";
+    const std::string dir = testenv::TempDir("patch_sets");
+    testenv::WriteFile(dir + "/whole.dat", whole);
+    testenv::WriteFile(dir + "/cut.dat", whole.substr(0, whole.size() / 2));
+    ASSERT_EQ(0, mkfifo((dir + "/pipe.dat").c_str(), 0600));
+    ASSERT_TRUE(PatchSetsAreWhole()) << "nothing beside the test program";
+
+    const struct {
+        std::string named;
+        bool whole;
+    } cases[] = {
+        {dir + "/whole.dat", true}, {dir + "/missing.dat", true}, {dir, true},
+        {dir + "/cut.dat", false},  {dir + "/pipe.dat", false},
+    };
+    for (const auto& c : cases) {
+        set_config_string("sound", "patches", c.named.c_str());
+        EXPECT_EQ(c.whole, PatchSetsAreWhole()) << c.named;
+    }
+    set_config_string("sound", "patches", nullptr);
+
+    // Not named: patches.dat in the folder ALLEGRO names.
+    const std::string folder = testenv::TempDir("patch_sets_allegro");
+    setenv("ALLEGRO", folder.c_str(), 1);
+    EXPECT_TRUE(PatchSetsAreWhole());
+    testenv::WriteFile(folder + "/patches.dat", whole.substr(0, 1000));
+    EXPECT_FALSE(PatchSetsAreWhole());
+    testenv::WriteFile(folder + "/patches.dat", whole);
+    EXPECT_TRUE(PatchSetsAreWhole());
+    unsetenv("ALLEGRO");
+}
+
 }  // namespace

@@ -1,10 +1,15 @@
 #include "toolkit/widgets/midi_file.h"
 
+#include "toolkit/runtime/text.h"
 #include "toolkit/skin/byte_cursor.h"
+#include "toolkit/skin/datafile.h"
 #include "toolkit/skin/memory_packfile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -173,4 +178,45 @@ MidiPtr LoadMidiFile(const char* path)
     std::vector<unsigned char> bytes;
     if (!ReadSmallFile(path, kMaxMidiFileBytes, bytes)) return nullptr;
     return LoadMidiBytes(bytes);
+}
+
+// ---- Instruments of the sample-based MIDI driver ----------------------------
+
+namespace {
+
+constexpr const char* kPatchSetName = "patches.dat";
+constexpr int kProgramPathBytes = 1024;
+
+// Where Allegro looks for its instruments, in its order; only the first
+// that exists is read, but any of them may be the one.
+std::vector<std::string> PatchSetPlaces()
+{
+    const char* named = get_config_string(AsciiText("sound"), AsciiText("patches"), nullptr);
+    if (named && *named) return {named};
+    char program[kProgramPathBytes];
+    get_executable_name(program, sizeof program);
+    std::vector<std::string> places{(std::filesystem::path(program).parent_path() / kPatchSetName).string()};
+    for (const char* variable : {"ALLEGRO", "ULTRASND"}) {
+        const char* folder = std::getenv(variable);
+        if (folder && *folder) places.push_back((std::filesystem::path(folder) / kPatchSetName).string());
+    }
+    return places;
+}
+
+bool PatchSetHarmless(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (status.type() == std::filesystem::file_type::directory) return true;
+    return DatafileIsWhole(path.c_str());
+}
+
+}  // namespace
+
+bool PatchSetsAreWhole()
+{
+    for (const std::string& place : PatchSetPlaces())
+        if (!PatchSetHarmless(place)) return false;
+    return true;
 }

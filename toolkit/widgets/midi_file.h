@@ -34,3 +34,13 @@ bool MidiIsSound(const unsigned char* data, long size);
 MidiPtr LoadMidiFile(const char* path);
 // The same for bytes already in memory.
 MidiPtr LoadMidiBytes(const std::vector<unsigned char>& bytes);
+
+// Allegro's sample-based MIDI driver reads its instruments, while music
+// plays, with Allegro's data-file loader, which a damaged file crashes: from
+// the file the "patches" key of the [sound] section names, or else from a
+// "patches.dat" beside the program, in the folder the ALLEGRO environment
+// variable names or in the one ULTRASND names. True when each of those that
+// Allegro would read is missing, a folder (of GUS patches, left to Allegro)
+// or a data file that passes the data-file check: start the MIDI driver only
+// then.
+bool PatchSetsAreWhole();
