@@ -215,6 +215,55 @@ void SoundSeeds(const fs::path& folder)
     Put(folder, "voc-typed", VocSeed(true));
 }
 
+// Pictures in every format the picture harness takes, as Allegro writes
+// them (BMP, PCX and TGA at 8 and 24 bits) and one small ILBM laid out here.
+// The input's first byte picks the extension (0 BMP, 1 PCX, 2 TGA, 3 LBM)
+// and, over four, the screen's colour depth (0: 16 bits, 1: 8 bits).
+constexpr int kPictureSide = 6;
+constexpr int kLbmExtension = 3;
+constexpr int kEightBitScreen = 4;
+
+std::string Big(long value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string IlbmSeed()
+{
+    std::string header = Big(kPictureSide, 2) + Big(kPictureSide, 2) + Big(0, 4);
+    header += std::string{char(1), char(0), char(0), char(0)};  // one plane, no mask, no compression, pad
+    header += Big(0, 2) + std::string{char(1), char(1)} + Big(kPictureSide, 2) + Big(kPictureSide, 2);
+    const std::string colours = std::string("\0\0\0\xff\xff\xff", 6);
+    std::string body;
+    for (int row = 0; row < kPictureSide; ++row) body += std::string{char(row % 2 ? 0xA8 : 0x54), char(0)};
+    std::string chunks = "ILBM";
+    chunks += "BMHD" + Big(long(header.size()), 4) + header;
+    chunks += "CMAP" + Big(long(colours.size()), 4) + colours;
+    chunks += "BODY" + Big(long(body.size()), 4) + body;
+    return "FORM" + Big(long(chunks.size()), 4) + chunks;
+}
+
+void PictureSeeds(const fs::path& folder)
+{
+    const char* const extensions[] = {"bmp", "pcx", "tga"};
+    const fs::path scratch = fuzzenv::FreshScratch();
+    for (int bits : {8, 24}) {
+        BitmapPtr picture(create_bitmap_ex(bits, kPictureSide, kPictureSide));
+        for (int y = 0; y < kPictureSide; ++y)
+            for (int x = 0; x < kPictureSide; ++x)
+                putpixel(picture.get(), x, y, bits == 8 ? (x + y) % 4 : makecol24(40 * x, 40 * y, 100));
+        for (int index = 0; index < 3; ++index) {
+            const fs::path file = scratch / (std::string("seed.") + extensions[index]);
+            save_bitmap(file.string().c_str(), picture.get(), default_palette);
+            const int selector = index + (bits == 8 ? kEightBitScreen : 0);
+            Put(folder, extensions[index] + std::to_string(bits), std::string(1, char(selector)) + Read(file));
+        }
+    }
+    Put(folder, "lbm", std::string(1, char(kLbmExtension)) + IlbmSeed());
+}
+
 void CopySeeds(const fs::path& folder, const std::vector<fs::path>& files)
 {
     fs::create_directories(folder);
@@ -273,5 +322,6 @@ int main(int argc, char** argv)
     FontSeeds(out, run);
     HighScoreSeeds(out / "high_scores");
     SoundSeeds(out / "sample_file");
+    PictureSeeds(out / "picture");
     return 0;
 }

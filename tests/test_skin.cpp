@@ -3,6 +3,7 @@
 #include "support/allegro_env.h"
 #include "toolkit/runtime/globals.h"
 #include "toolkit/runtime/ownership.h"
+#include "toolkit/skin/picture_file.h"
 #include "toolkit/skin/skin.h"
 #include "toolkit/skin/sound_file.h"
 
@@ -377,6 +378,46 @@ TEST_F(SkinTest, SoundFilesClaimingMoreThanTheyHoldAreRefused)
         EXPECT_EQ(c.result, skin->LoadSample(c.file.c_str(), 7));
         EXPECT_EQ(loads, skin->GetSample(7) != nullptr);
         skin->SetSample(nullptr, 7, false);
+    }
+}
+
+// LBM pictures (found by fuzzing): Allegro reads a colour map into a
+// 256-colour array on its stack whatever its length, and passes over a
+// chunk it does not know byte by byte, however far past the end of the file
+// it claims to reach (seconds for a hundred bytes). Chunks are padded to even
+// lengths, as Allegro walks them.
+TEST_F(SkinTest, LbmPicturesWhoseChunksOverrunAreRefused)
+{
+    auto big = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& name, const std::string& bytes, uint32_t length) {
+        return name + big(length) + bytes + std::string(bytes.size() % 2, '\0');
+    };
+    auto ilbm = [&](const std::string& colorMap, const std::string& extra) {
+        std::string header = std::string("\0\6\0\6", 4) + big(0) + std::string("\1\0\0\0\0\0\1\1\0\6\0\6", 12);
+        std::string body;
+        for (int row = 0; row < 6; ++row) body += std::string{char(row % 2 ? 0xA8 : 0x54), '\0'};
+        const std::string chunks = "ILBM" + chunk("BMHD", header, 20) + extra +
+                                   chunk("CMAP", colorMap, uint32_t(colorMap.size())) + chunk("BODY", body, 12);
+        return "FORM" + big(uint32_t(chunks.size())) + chunks;
+    };
+    const std::string colors = std::string(6, '\x40');
+    const struct {
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {WriteIni("plain.lbm", ilbm(colors, "")), true},
+        {WriteIni("note.lbm", ilbm(colors, chunk("ANNO", "abc", 3))), true},
+        {WriteIni("colors.lbm", ilbm(std::string(3 * 300, '\x40'), "")), false},
+        {WriteIni("skip.lbm", ilbm(colors, chunk("ANNO", "abc", 0x7fffff00))), false},
+        {WriteIni("cut.lbm", ilbm(colors, "").substr(0, 70)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(c.loads, PictureFileIsSensible(c.file.c_str()));
+        EXPECT_EQ(c.loads ? Error::None : Error::OutOfMemory, skin->LoadBitmap(c.file.c_str(), 900));
+        if (c.loads) {
+            EXPECT_EQ(6, skin->GetBitmap(900)->w);
+        }
     }
 }
 

@@ -137,6 +137,33 @@ bool TgaIsSafe(const char* path)
     return at <= long(b.size());
 }
 
+// LBM: Allegro reads a "CMAP" chunk's colours into an array of 256 entries
+// on its stack however long the chunk is, and passes over a chunk it does
+// not know byte by byte, however far past the end of the file its length
+// reaches (seconds for a few bytes claiming gigabytes). Chunks follow the
+// 12-byte form header, each a 4-letter name, a big-endian length and its
+// bytes, padded to an even length. An LBM file is read only when every
+// chunk lies within the file and every colour map fits.
+constexpr long kIffFormBytes = 12;
+constexpr long kIffChunkHeaderBytes = 8;
+constexpr long kLbmMaxColorMapBytes = 256 * 3;
+
+bool LbmIsSafe(const char* path)
+{
+    std::vector<unsigned char> b;
+    if (!ReadSmallFile(path, kMaxPictureFileBytes, b)) return false;
+    const long size = long(b.size());
+    for (long at = kIffFormBytes; at < size;) {
+        if (at + kIffChunkHeaderBytes > size) return false;
+        const long length = long(uint32_t(b[at + 4]) << 24 | uint32_t(b[at + 5]) << 16 | uint32_t(b[at + 6]) << 8 |
+                                 uint32_t(b[at + 7]));
+        if (length > size - at - kIffChunkHeaderBytes) return false;
+        if (std::memcmp(&b[at], "CMAP", 4) == 0 && length > kLbmMaxColorMapBytes) return false;
+        at += kIffChunkHeaderBytes + length + (length & 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PictureFileIsSensible(const char* path)
@@ -148,5 +175,7 @@ bool PictureFileIsSensible(const char* path)
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
         width * height > kMaxPicturePixels)
         return false;
-    return !HasExtension(path, "tga") || TgaIsSafe(path);
+    if (HasExtension(path, "tga")) return TgaIsSafe(path);
+    if (HasExtension(path, "lbm")) return LbmIsSafe(path);
+    return true;
 }

@@ -13,5 +13,6 @@ constexpr long kMaxPicturePixels = 16L << 20;
 // A regular file of at most kMaxPictureFileBytes, of an extension Allegro
 // reads, whose header claims a picture of 1 to kMaxPictureSide pixels a
 // side and at most kMaxPicturePixels pixels; a TGA file also a palette of at
-// most 256 colours and, compressed, runs that end within their rows.
+// most 256 colours and, compressed, runs that end within their rows; an LBM
+// file chunks within the file and colour maps of at most 256 colours.
 bool PictureFileIsSensible(const char* path);
