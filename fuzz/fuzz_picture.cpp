@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto skin = std::make_unique<Skin>();
     if (skin->LoadBitmap(path.c_str(), 0) != Error::None) return 0;
     BITMAP* picture = skin->GetBitmap(0);
-    fuzzenv::Require(picture != nullptr && picture->w > 0 && picture->h > 0, "a loaded picture has pixels");
+    if (!picture || picture->w <= 0 || picture->h <= 0) {
+        fuzzenv::Require(false, "a loaded picture has pixels");
+        return 0;
+    }
     const BitmapPtr canvas(create_bitmap(kCanvasWidth, kCanvasHeight));
     if (!canvas) return 0;
     blit(picture, canvas.get(), 0, 0, 0, 0, picture->w, picture->h);

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto skin = std::make_unique<Skin>();
     if (skin->LoadSample(path.c_str(), 0) != Error::None) return 0;
     const SAMPLE* sample = skin->GetSample(0);
-    fuzzenv::Require(sample != nullptr, "a loaded sample is in its slot");
+    if (!sample) {
+        fuzzenv::Require(false, "a loaded sample is in its slot");
+        return 0;
+    }
     fuzzenv::Require(sample->bits == 8 || sample->bits == 16, "8 or 16 bits a sample");
     const std::size_t bytes = std::size_t(sample->len) * (sample->bits / 8) * (sample->stereo ? 2 : 1);
     fuzzenv::Keep(fuzzenv::Touch(sample->data, bytes));

@@ -187,7 +187,7 @@ std::string VocSeed(bool typed)
     Little(bytes, kVocHeaderBytes, 2);
     Little(bytes, kVocVersion, 2);
     Little(bytes, ~kVocVersion + kVocCheckBase, 2);
-    const std::string sound(kSoundFrames * (typed ? 2 : 1), '\x40');
+    const std::string sound(size_t{kSoundFrames} * (typed ? 2 : 1), '\x40');
     if (typed) {
         bytes += char(kVocTypedBlock);
         Little(bytes, long(kVocTypedFields + sound.size()), 3);

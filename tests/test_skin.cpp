@@ -407,7 +407,7 @@ TEST_F(SkinTest, LbmPicturesWhoseChunksOverrunAreRefused)
     } cases[] = {
         {WriteIni("plain.lbm", ilbm(colors, "")), true},
         {WriteIni("note.lbm", ilbm(colors, chunk("ANNO", "abc", 3))), true},
-        {WriteIni("colors.lbm", ilbm(std::string(3 * 300, '\x40'), "")), false},
+        {WriteIni("colors.lbm", ilbm(std::string(size_t{3} * 300, '\x40'), "")), false},
         {WriteIni("skip.lbm", ilbm(colors, chunk("ANNO", "abc", 0x7fffff00))), false},
         {WriteIni("cut.lbm", ilbm(colors, "").substr(0, 70)), false},
     };

@@ -146,7 +146,7 @@ bool TgaIsSafe(const char* path)
 // chunk lies within the file and every colour map fits.
 constexpr long kIffFormBytes = 12;
 constexpr long kIffChunkHeaderBytes = 8;
-constexpr long kLbmMaxColorMapBytes = 256 * 3;
+constexpr long kLbmMaxColorMapBytes = 256L * 3;
 
 bool LbmIsSafe(const char* path)
 {
