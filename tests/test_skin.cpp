@@ -345,8 +345,8 @@ TEST_F(SkinTest, LoadingSingleFilesGivesTheDocumentedCodes)
 
 // Allegro's WAV reader allocates what the "data" chunk claims: a claim past
 // the end of the file (4 GB from a hundred bytes) is refused first, and so
-// is a "fmt " chunk too short for its fields (Allegro would read the next
-// chunk's header as fields and walk the file differently from the check).
+// is a "fmt " chunk too short for its fields or any chunk past the end
+// (Allegro would walk the file differently from the check).
 TEST_F(SkinTest, SoundFilesClaimingMoreThanTheyHoldAreRefused)
 {
     const std::string wav = WavBytes(50);
@@ -369,6 +369,14 @@ TEST_F(SkinTest, SoundFilesClaimingMoreThanTheyHoldAreRefused)
         {WriteIni("short.wav", wav.substr(0, wav.size() - 1)), Error::OutOfMemory},
         {WriteIni("format.wav", shortFormat), Error::OutOfMemory},
         {WriteIni("riff.wav", "RIFX" + wav.substr(4)), Error::OutOfMemory},
+        // Found by fuzzing: Allegro leaks the sample of a "data" chunk made
+        // again, or cut from its length, and reads on right after a chunk of
+        // 2 GB or more that it fails to skip.
+        {WriteIni("twice.wav", wav + wav.substr(kDataAt)), Error::OutOfMemory},
+        {WriteIni("cutname.wav", wav + "data"), Error::OutOfMemory},
+        {WriteIni("skip.wav", wav.substr(0, kDataAt) + std::string("junk\0\0\0\x80", 8) + wav.substr(kDataAt)),
+         Error::OutOfMemory},
+        {WriteIni("padded.wav", wav + '\0'), Error::None},
         {Path("sound-pipe.wav"), Error::FileNotFound},
     };
     for (const auto& c : cases) {

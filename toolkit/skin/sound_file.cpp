@@ -13,6 +13,7 @@ namespace {
 // "RIFF", the length of the rest, "WAVE"; then chunks of a 4-letter name
 // and a 32-bit little-endian length, not padded to even lengths.
 constexpr long kRiffHeaderBytes = 12;
+constexpr long kChunkIdBytes = 4;
 constexpr long kChunkHeaderBytes = 8;
 constexpr long kFormatFieldBytes = 16;
 
@@ -27,15 +28,24 @@ bool WavChunksFit(std::FILE* file, long fileBytes)
     if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
     long at = kRiffHeaderBytes;
+    int dataChunks = 0;
     unsigned char chunk[kChunkHeaderBytes];
-    while (at + kChunkHeaderBytes <= fileBytes) {
+    while (at < fileBytes) {
+        // A name cut from its length: Allegro reads the end of the file as a
+        // length (a "data" chunk so made leaks its sample); a pad byte or
+        // two after the last chunk are no chunk.
+        if (at + kChunkIdBytes > fileBytes) break;
+        if (at + kChunkHeaderBytes > fileBytes) return false;
         if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
             return false;
+        // A length past the end would have Allegro's walk and ours part ways
+        // (one of 2 GB or more fails to skip, and Allegro reads on right
+        // after it).
         const long length = LittleLong(chunk + 4);
-        const long left = fileBytes - at - kChunkHeaderBytes;
-        if (std::memcmp(chunk, "data", 4) == 0 && length > left) return false;
+        if (length > fileBytes - at - kChunkHeaderBytes) return false;
+        // Allegro makes a sample for every "data" chunk and keeps the last.
+        if (std::memcmp(chunk, "data", 4) == 0 && ++dataChunks > 1) return false;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && length < kFormatFieldBytes) return false;
-        if (length >= left) break;  // the last chunk: Allegro reads no further
         at += kChunkHeaderBytes + length;
     }
     return true;

@@ -10,7 +10,9 @@
 constexpr long kMaxSoundFileBytes = 64L << 20;
 
 // A regular file of at most kMaxSoundFileBytes; a WAV file also a RIFF file
-// whose chunks, walked one after the other as Allegro walks them, claim no
-// "data" beyond the end of the file, and whose "fmt " chunk holds at least
-// its 16 bytes of fields.
+// whose chunks, walked one after the other as Allegro walks them, have
+// whole headers, lie within the file (a "data" chunk's claim is what Allegro
+// allocates) and hold one "data" chunk (Allegro leaks the sample of every
+// earlier one), and whose "fmt " chunk holds at least its 16 bytes of
+// fields.
 bool SoundFileIsSensible(const char* path);
