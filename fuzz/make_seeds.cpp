@@ -145,8 +145,9 @@ void FontSeeds(const fs::path& out, const fs::path& runDir)
     Put(seeds, "truetype", FontInput(7, 1, Read(runDir / "skins" / "DejaVuSans.ttf")));
 }
 
-// Sound files: WAV, 8-bit mono and 16-bit stereo,
-// and VOC in both of its sound block kinds (8-bit; 16-bit). The input's first byte picks the extension (0 WAV, 1 VOC).
+// Sound files: WAV, 8-bit mono and 16-bit stereo, and VOC in both of its
+// sound block kinds (8-bit; 16-bit). The input's first byte picks the
+// extension (0 WAV, 1 VOC).
 constexpr int kSoundFrames = 64;
 constexpr int kSoundRate = 11025;
 constexpr int kWavFormatBytes = 16;

@@ -46,7 +46,6 @@ constexpr int kMonoRange = 1;
 constexpr int kMonoRangeToo = 255;
 constexpr int kOldColourRange = 0;  // read as 8-bit
 constexpr int kBitsPerByte = 8;
-constexpr long kMaxGlyphSide = SHRT_MAX;  // glyphs keep their size in shorts
 
 // ---- Reading the file ------------------------------------------------------
 

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <climits>
+
 // Allegro's load_datafile trusts the lengths inside a data file and crashes
 // on a truncated one, and on an object it cannot decode. Every data file the
 // program opens is checked here first: the whole structure is read through
@@ -18,6 +20,11 @@
 // one over 64 MB, and a path with a '#' (Allegro's syntax for an object
 // inside another data file).
 bool DatafileIsWhole(const char* path);
+
+// Allegro keeps a glyph's width and height in shorts: a larger side would
+// turn negative there, and drawing would read far outside the glyph. No font
+// check lets a larger glyph through.
+constexpr long kMaxGlyphSide = SHRT_MAX;
 
 // load_datafile of a file that passed the check, else null. Owns the result.
 class Datafile {

@@ -9,7 +9,6 @@
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +32,6 @@ constexpr int kAsciiPathSize = 2048;
 constexpr long kGrxMagic = 0x19590214;
 constexpr long kGrxMagicSwapped = 0x14025919;
 constexpr int kGrxNameBytes = 32;  // font name and family after the numbers
-// Allegro keeps a glyph's width and height in shorts: a larger side would
-// turn negative there, and drawing would read far outside the glyph.
-constexpr long kMaxGlyphSide = SHRT_MAX;
 // BIOS fonts hold 256 glyphs of 8 pixels' width, 8 or 16 rows of one byte.
 constexpr long kBiosGlyphs = 256;
 constexpr long kBiosShortRows = 8;

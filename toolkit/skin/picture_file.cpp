@@ -3,9 +3,11 @@
 #include "toolkit/runtime/files.h"
 #include "toolkit/runtime/ownership.h"
 #include "toolkit/runtime/text.h"
+#include "toolkit/skin/byte_cursor.h"
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -145,21 +147,20 @@ bool TgaIsSafe(const char* path)
 // bytes, padded to an even length. An LBM file is read only when every
 // chunk lies within the file and every colour map fits.
 constexpr long kIffFormBytes = 12;
-constexpr long kIffChunkHeaderBytes = 8;
+constexpr long kIffNameBytes = 4;
 constexpr long kLbmMaxColorMapBytes = 256L * 3;
 
 bool LbmIsSafe(const char* path)
 {
     std::vector<unsigned char> b;
-    if (!ReadSmallFile(path, kMaxPictureFileBytes, b)) return false;
-    const long size = long(b.size());
-    for (long at = kIffFormBytes; at < size;) {
-        if (at + kIffChunkHeaderBytes > size) return false;
-        const long length = long(uint32_t(b[at + 4]) << 24 | uint32_t(b[at + 5]) << 16 | uint32_t(b[at + 6]) << 8 |
-                                 uint32_t(b[at + 7]));
-        if (length > size - at - kIffChunkHeaderBytes) return false;
-        if (std::memcmp(&b[at], "CMAP", 4) == 0 && length > kLbmMaxColorMapBytes) return false;
-        at += kIffChunkHeaderBytes + length + (length & 1);
+    if (!ReadSmallFile(path, kMaxPictureFileBytes, b) || long(b.size()) < kIffFormBytes) return false;
+    ByteCursor chunks(b.data() + kIffFormBytes, long(b.size()) - kIffFormBytes);
+    while (chunks.Left() > 0) {
+        const unsigned char* name = nullptr;
+        long length = 0;
+        if (!chunks.Take(kIffNameBytes, name) || !chunks.Long(length) || !chunks.Skip(length)) return false;
+        if (std::memcmp(name, "CMAP", kIffNameBytes) == 0 && length > kLbmMaxColorMapBytes) return false;
+        if (length & 1) chunks.Skip(std::min(1L, chunks.Left()));  // the pad byte, when it is there
     }
     return true;
 }

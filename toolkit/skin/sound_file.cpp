@@ -32,8 +32,8 @@ bool WavChunksFit(std::FILE* file, long fileBytes)
     unsigned char chunk[kChunkHeaderBytes];
     while (at < fileBytes) {
         // A name cut from its length: Allegro reads the end of the file as a
-        // length (a "data" chunk so made leaks its sample); a pad byte or
-        // two after the last chunk are no chunk.
+        // length (a "data" chunk so made leaks its sample); up to three pad
+        // bytes after the last chunk are no chunk.
         if (at + kChunkIdBytes > fileBytes) break;
         if (at + kChunkHeaderBytes > fileBytes) return false;
         if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
